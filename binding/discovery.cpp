@@ -221,7 +221,7 @@ void applyVisibleChannels(std::array<Strip, N> &strips, const QStringList &names
             box->hide();
             continue;
         }
-        box->setText(e);
+        box->setText(literalCaption(e));
         box->show();
         if (!box->isChecked()) {
             s.cha->hide();

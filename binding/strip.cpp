@@ -136,6 +136,9 @@ void buildStrip(Strip &strip, QWidget *window, int number, bool playback)
     if (!playback && master) {
         strip.poisson = new TImage(cha, "poisson", QRect(17, 43, 35, 90));
         strip.poisson->setPicture(QStringLiteral("poisson"));
+        // The plate covers the slider area, not the row of switches above it.
+        for (TPanel *p : {strip.linked, strip.mute, strip.extra1, strip.extra2})
+            p->raise();
     }
 
     strip.namePanel = new TPanel(window, n.namePanel);

@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libasound2-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev libasound2-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth trayer xdotool x11-utils imagemagick
+  xvfb xauth openbox trayer xdotool fonts-liberation2 x11-utils imagemagick
   pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
 )
 

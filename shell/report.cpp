@@ -164,7 +164,7 @@ QJsonObject makeReport()
     QJsonArray menu;
     for (QAction *a : rec->card) {
         QJsonObject item;
-        item[QStringLiteral("caption")] = a->text();
+        item[QStringLiteral("caption")] = shownCaption(a->text());
         item[QStringLiteral("visible")] = a->isVisible();
         item[QStringLiteral("checked")] = a->isChecked();
         menu.append(item);

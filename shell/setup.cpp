@@ -33,7 +33,7 @@ void TForm1::Button1Click()
     if (N >= 1 && N <= 5) {
         for (int i = 0; i < N; ++i) {
             Mixer->setMixerId(i);
-            rec->card[static_cast<std::size_t>(i)]->setText(Mixer->ProductName());
+            rec->card[static_cast<std::size_t>(i)]->setText(literalCaption(Mixer->ProductName()));
         }
         if (N == 1)
             rec->card[1]->setVisible(false);
@@ -80,8 +80,10 @@ void TForm1::Button1Click()
         for (int i = 1; i < 5; ++i)
             rec->card[static_cast<std::size_t>(i)]->setVisible(i < N);
 
+    // Timer1 runs once: a message box held open during the first set-up may
+    // already have let it run.
     if (!timerArmed) {
-        if (!Timer1->isActive())
+        if (!Timer1->isActive() && startingUp)
             Timer1->start();
         timerArmed = true;
     }
@@ -158,6 +160,8 @@ void Trec::cardClick(int N)
 
 void TForm1::Timer1Timer()
 {
+    if (!startingUp) // it has run already
+        return;
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         for (TTrayIcon *icon : {TrayIconF2, TrayIconF1, rec->TrayIconF1, Form2->TrayIconF1})
             icon->setContextMenu(rec->PopupMenu);

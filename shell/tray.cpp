@@ -12,9 +12,11 @@
 #include "ui/widgets.h"
 
 #include <QAction>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 bool saveConfiguration(QString &error);
+void quitWithoutMixers();
 
 namespace {
 
@@ -126,6 +128,7 @@ void TForm1::Panel108Click()
     if (!rec->isVisible())
         TrayIconF2->setPicture(QStringLiteral("recplay"));
     hideAnimated(this);
+    quitWithoutMixers();
 }
 
 void Trec::Panel108Click()
@@ -134,6 +137,16 @@ void Trec::Panel108Click()
     if (!Form1->isVisible())
         Form1->TrayIconF2->setPicture(QStringLiteral("recplay"));
     hideAnimated(this);
+    quitWithoutMixers();
+}
+
+// Without a notification area nothing could bring a hidden mixer back: closing
+// the last one ends Sonvane as the quit command does.
+void quitWithoutMixers()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable() || Form1->isVisible() || rec->isVisible())
+        return;
+    rec->Quit1Click();
 }
 
 void Trec::TrayIconF1Click()
@@ -276,8 +289,11 @@ void Trec::Quit1Click()
         == mrYes) {
         QString error;
         if (!saveConfiguration(error)) {
-            // Nothing is lost: Sonvane stays in the tray.
+            // Nothing is lost: Sonvane stays in the tray, or shows its mixers
+            // again where there is no tray to bring them back.
             MessageDlg(error, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+            if (!QSystemTrayIcon::isSystemTrayAvailable() && !Form1->isVisible())
+                Form1->trayiconf1bClick();
             return;
         }
     }

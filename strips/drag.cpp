@@ -41,12 +41,16 @@ bool isLinked(const Strip &s)
 void TMixerWindow::cursorPress(Strip &s, bool right, QMouseEvent *e)
 {
     const Channel ch = channelOf(s, right);
+    dragStrip = &s;
+    dragRight = right;
     ch.cursor->hide();
     ch.ghost->show();
     ch.track->hide();
     busyState = 2;
     ch.ghost->move(ch.ghost->x(), ch.cursor->y());
-    dragOrigin = ch.cursor->y() - static_cast<int>(e->position().y());
+    // The press point's height inside the cursor; the events come to the
+    // channel panel, which the cursor lies in.
+    dragOrigin = ch.cursor->y() - (static_cast<int>(e->position().y()) - ch.cursor->y());
 }
 
 // The ghost's position for a mouse event: the point's height inside the
@@ -62,6 +66,11 @@ void TMixerWindow::cursorMove(Strip &s, bool right, QMouseEvent *e)
 {
     if (busyState != 2)
         return;
+    // A move with no button down: the release went elsewhere.
+    if (e->buttons() == Qt::NoButton) {
+        endDrag();
+        return;
+    }
     const Channel ch = channelOf(s, right);
     const int position = dragPosition(s, right, e);
     ch.ghost->move(ch.ghost->x(), position);
@@ -76,9 +85,22 @@ void TMixerWindow::cursorMove(Strip &s, bool right, QMouseEvent *e)
 
 void TMixerWindow::cursorRelease(Strip &s, bool right, QMouseEvent *e)
 {
+    finishDrag(s, right, dragPosition(s, right, e));
+}
+
+void TMixerWindow::endDrag()
+{
+    if (!dragStrip)
+        return;
+    Strip &s = *dragStrip;
+    finishDrag(s, dragRight, channelOf(s, dragRight).ghost->y());
+}
+
+void TMixerWindow::finishDrag(Strip &s, bool right, int position)
+{
     const Channel ch = channelOf(s, right);
+    dragStrip = nullptr;
     busyState = 0;
-    const int position = dragPosition(s, right, e);
     ch.cursor->move(ch.cursor->x(), position);
     ch.ghost->move(ch.ghost->x(), position);
     ch.cursor->show();

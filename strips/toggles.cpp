@@ -1,6 +1,7 @@
 // Mute, solo, linked and separate channels, extra switches, the recording
 // select buttons and the name enlargement.
 
+#include "mixer/audiomixer.h"
 #include "shell/globals.h"
 #include "ui/mixerwindow.h"
 #include "ui/widgets.h"
@@ -30,6 +31,16 @@ void TMixerWindow::muteMouseDown(int number)
             setLook(s.mute, false, clRed);
         }
         editc(number);
+        // A card that refused the selection (no source left selected, say)
+        // sends no notice: show what it holds now rather than at the next
+        // unrelated change.
+        bool selected = false;
+        if (Mixer->ReadLineMute(destination(), s.connection(), selected)
+            && selected != (s.mute->Color() == clRed)) {
+            for (Strip &other : FStrips)
+                if (other.inUse())
+                    getc(other.number);
+        }
         busyState = 0;
         return;
     }

@@ -162,3 +162,86 @@ protected:
     MessageRecorder messages;
     VirtualMixerDriver *driver = nullptr;
 };
+
+// Input the way the platform delivers it: through the window system of the
+// widget's top-level window, so Qt's hit-testing, implicit mouse grab,
+// propagation and focus handling all take part.  Points are in the
+// widget's own coordinates.
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace UserInput {
+
+// The window a user would point at; a test that clicks into a window that
+// is not on screen is wrong, and says so.
+inline QWindow *windowOf(QWidget *w, bool widgetShown = true)
+{
+    QWindow *window = w->window()->windowHandle();
+    if (!window || !w->window()->isVisible() || (widgetShown && !w->isVisible())) {
+        ADD_FAILURE() << "input for " << w->objectName().toStdString() << ", which is not on screen";
+        static QWindow nowhere;
+        return &nowhere;
+    }
+    return window;
+}
+inline QPoint inWindow(QWidget *w, QPoint p)
+{
+    return w->mapTo(w->window(), p);
+}
+// A press makes its window the active one, as a click-to-focus window
+// manager does.
+inline void activate(QWidget *w)
+{
+    QWidget *top = w->window();
+    if (top->isActiveWindow() || top->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        return;
+    top->activateWindow();
+    (void)QTest::qWaitForWindowActive(top, 1000);
+}
+inline void press(QWidget *w, QPoint p = {3, 3}, Qt::MouseButton button = Qt::LeftButton)
+{
+    activate(w);
+    QTest::mousePress(windowOf(w), button, {}, inWindow(w, p));
+}
+inline void release(QWidget *w, QPoint p = {3, 3}, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseRelease(windowOf(w, false), button, {}, inWindow(w, p));
+}
+inline void click(QWidget *w, QPoint p = {3, 3}, Qt::MouseButton button = Qt::LeftButton)
+{
+    activate(w);
+    QTest::mouseClick(windowOf(w), button, {}, inWindow(w, p));
+}
+inline void doubleClick(QWidget *w, QPoint p = {3, 3})
+{
+    activate(w);
+    QTest::mouseDClick(windowOf(w), Qt::LeftButton, {}, inWindow(w, p));
+}
+// A move with whatever buttons are held; the point may lie outside the
+// window (the mouse is grabbed while a button is down).
+inline void move(QWidget *w, QPoint p)
+{
+    QTest::mouseMove(windowOf(w, false), inWindow(w, p));
+}
+inline void wheel(QWidget *w, QPoint p, int angle)
+{
+    QWindow *window = windowOf(w);
+    const QPoint local = inWindow(w, p);
+    QWindowSystemInterface::handleWheelEvent(window, QPointF(local), window->mapToGlobal(QPointF(local)), QPoint(),
+                                             QPoint(0, angle));
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QCoreApplication::processEvents();
+}
+inline void key(QWidget *w, Qt::Key k, Qt::KeyboardModifiers mods = {})
+{
+    QTest::keyClick(windowOf(w), k, mods);
+}
+inline void type(QWidget *w, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(windowOf(w), c.toLatin1());
+}
+
+} // namespace UserInput

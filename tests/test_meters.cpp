@@ -2,6 +2,8 @@
 // clock and the meter values driven by the test.
 
 #include "helpers.h"
+
+#include <QTimeZone>
 #include "mixer/audiomixer.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -25,6 +27,23 @@ protected:
         Form1->meterFrameInterval = 0;
         master = driver->findControl(0, 0, -1, MIXERCONTROL_CONTROLTYPE_PEAKMETER);
         ASSERT_NE(master, nullptr);
+    }
+    // The windows a user clicks in, on screen.
+    static void showWindows(bool overPeak = false)
+    {
+        Form1->move(0, 0);
+        Form1->show();
+        rec->move(0, 200);
+        rec->show();
+        for (QWidget *w : std::initializer_list<QWidget *>{Form1, rec})
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        if (overPeak) {
+            Form2->move(0, 400);
+            Form2->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+        }
+        // The tests run the meter passes themselves, on their own clock.
+        Form1->meterTimer->stop();
     }
     static std::string readFile(const char *name)
     {
@@ -178,8 +197,9 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     EXPECT_EQ(Form2->ComboBox4->count(), 100);
     EXPECT_TRUE(Form2->peaklr2->isVisibleTo(Form2)) << "over-peaks still light the indicators";
 
+    showWindows(true);
     const int ledsBefore = litLeds(Form2->ledLeft);
-    Form2->Button6->click();
+    UserInput::click(Form2->Button6, QPoint(10, 10));
     EXPECT_EQ(overPeakCount, 0);
     EXPECT_EQ(Form2->Label17->text(), "0");
     EXPECT_EQ(Form2->ComboBox4->count(), 0);
@@ -188,10 +208,15 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     EXPECT_EQ(litLeds(Form2->ledLeft), ledsBefore) << "RESET leaves the LEDs";
     EXPECT_EQ(holdLeft, 16);
 
-    Form2->SpeedButton1->click();
+    UserInput::click(Form2->SpeedButton1, QPoint(10, 10));
     EXPECT_TRUE(Form2->ComboBox4->isVisibleTo(Form2));
     level(20000, 0);
-    Form2->ComboBox4DblClick();
+    // The list takes no typed events.
+    UserInput::click(Form2->ComboBox4->lineEdit(), QPoint(10, 5));
+    UserInput::type(Form2->ComboBox4->lineEdit(), QStringLiteral("fake"));
+    UserInput::key(Form2->ComboBox4->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Form2->ComboBox4->count(), 1);
+    UserInput::doubleClick(Form2->ComboBox4->lineEdit());
     EXPECT_EQ(overPeakCount, 0);
     EXPECT_FALSE(Form2->ComboBox4->isVisibleTo(Form2));
 }
@@ -205,14 +230,32 @@ TEST(OverPeakWindow, EntriesAreCutToFortyCharacters)
     EXPECT_EQ(longer.size(), 40);
 }
 
+TEST(OverPeakWindow, EntriesUseTheSystemsTimeWithoutItsZone)
+{
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German),
+                                  QLocale(QLocale::French), QLocale(QLocale::Japanese), QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const QString format = TForm2::timeFormatWithoutZone(locale);
+        EXPECT_FALSE(format.contains(QLatin1Char('t'))) << format.toStdString();
+        EXPECT_TRUE(format.contains(QLatin1String("ss"))) << "seconds stay: " << format.toStdString();
+    }
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString entry = TForm2::eventText(QStringLiteral("L "), 9);
+    QLocale::setDefault(saved);
+    EXPECT_FALSE(entry.contains(QTimeZone::systemTimeZone().abbreviation(QDateTime::currentDateTime())))
+        << entry.toStdString();
+}
+
 TEST_F(Meters, PressingAMeterChoosesTheLine)
 {
     CardLayout layout;
     layout.playSources = 11;
     start({layoutCard(layout)});
+    showWindows();
     Form1->meterClock = [this] { return now; };
     Form1->meterFrameInterval = 0;
-    Form1->meterMouseDown(12);
+    UserInput::click(Form1->strip(12).vul);
     EXPECT_EQ(meterDest, playDest);
     EXPECT_EQ(meterSel, 10);
     EXPECT_EQ(meterName, "Play 10");
@@ -221,19 +264,18 @@ TEST_F(Meters, PressingAMeterChoosesTheLine)
     EXPECT_TRUE(Form2->Label2->isVisibleTo(Form2)) << "the solo hint";
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf0");
 
-    Form1->soloMouseDown(12);
-    Form1->meterMouseDown(12);
+    UserInput::click(Form1->strip(12).solo);
+    UserInput::click(Form1->strip(12).vur);
     EXPECT_EQ(meterSel, -1) << "a strip in solo is metered through its destination";
 
-    Form2->hide();
     Form2->Label2->hide();
-    rec->meterMouseDown(3);
+    UserInput::press(rec->strip(3).vul);
     EXPECT_EQ(meterDest, recDest);
     EXPECT_EQ(meterSel, 1);
     EXPECT_FALSE(Form2->Label2->isVisibleTo(Form2)) << "no solo hint from the recording window";
-    rec->meterMouseUp();
+    UserInput::release(rec->strip(3).vul);
     EXPECT_EQ(Form2->frameTop->Picture(), "bordrh");
-    Form1->meterMouseUp();
+    UserInput::click(Form1->strip(2).vul);
     EXPECT_EQ(Form2->frameLeft->Picture(), "fondvertv");
 
     // This card has no meters at all: the message stays up, and nothing is
@@ -246,11 +288,12 @@ TEST_F(Meters, PressingAMeterChoosesTheLine)
 TEST_F(Meters, ALineWithoutAMeterLeavesTheMessageUp)
 {
     startClassic();
-    Form1->meterMouseDown(4); // SW Synth has no meter
+    showWindows();
+    UserInput::click(Form1->strip(4).vul); // SW Synth has no meter
     level(30000, 30000);
     EXPECT_TRUE(Form2->Label1->isVisibleTo(Form2));
     EXPECT_EQ(litLeds(Form2->ledLeft), 0);
-    Form1->meterMouseDown(2); // Wave has one
+    UserInput::click(Form1->strip(2).vul); // Wave has one
     driver->setMeter(*driver->findControl(0, 0, 0, MIXERCONTROL_CONTROLTYPE_PEAKMETER), {10000, 4000});
     pass();
     EXPECT_FALSE(Form2->Label1->isVisibleTo(Form2));
@@ -261,9 +304,10 @@ TEST_F(Meters, ALineWithoutAMeterLeavesTheMessageUp)
 TEST_F(Meters, AMonoLineShowsItsOneChannelOnBothSides)
 {
     start({readFile("usb-headset.json")});
+    showWindows();
     Form1->meterClock = [this] { return now; };
     Form1->meterFrameInterval = 0;
-    Form1->meterMouseDown(2);
+    UserInput::click(Form1->strip(2).vul);
     VirtualControl *wave = driver->findControl(0, 0, 0, MIXERCONTROL_CONTROLTYPE_PEAKMETER);
     // A mono meter on a mono line: make the line mono for this test.
     driver->card(0).line(0, 0)->info.cChannels = 1;
@@ -324,11 +368,11 @@ TEST_F(Tone, KnobsShowAndWriteTheirControls)
     Form1->MaskEdit3->setText("50");
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-    QTest::mousePress(Form1->treplus, Qt::LeftButton, {}, QPoint(3, 3));
+    UserInput::press(Form1->treplus, QPoint(3, 3));
     EXPECT_EQ(repeatCode, 11);
     for (int i = 0; i < 6; ++i)
         Form1->Timer4Timer();
-    QTest::mouseRelease(Form1->treplus, Qt::LeftButton, {}, QPoint(3, 3));
+    UserInput::release(Form1->treplus, QPoint(3, 3));
     EXPECT_EQ(Form1->MaskEdit3->text(), "57");
     EXPECT_EQ(treble->values, std::vector<int32_t>{57 * 655});
 }

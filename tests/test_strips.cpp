@@ -66,15 +66,17 @@ protected:
     {
         return driver->findControl(0, 0, source, MIXERCONTROL_CONTROLTYPE_MUTE)->values;
     }
+    // A click into the edit, all of its text selected, the keys replace it.
     static void typeInto(TMaskEdit *edit, const char *text)
     {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
+        UserInput::click(edit);
+        processEvents();
+        UserInput::key(edit, Qt::Key_A, Qt::ControlModifier);
+        UserInput::type(edit, QString::fromLatin1(text));
     }
-    static void press(QWidget *w) { QTest::mousePress(w, Qt::LeftButton, {}, QPoint(3, 3)); }
-    static void release(QWidget *w) { QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(3, 3)); }
-    static void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); }
+    static void press(QWidget *w) { UserInput::press(w, QPoint(3, 3)); }
+    static void release(QWidget *w) { UserInput::release(w, QPoint(3, 3)); }
+    static void click(QWidget *w) { UserInput::click(w, QPoint(3, 3)); }
     static bool muted(const Strip &s) { return s.mute->Color() == clRed && s.mute->BevelInner() == TBevel::bvLowered; }
 };
 
@@ -127,7 +129,7 @@ TEST_F(Strips, AReadShowsTheCardAndWritesItsShownValueBack)
         {{0, 0}, "0", "0", 50, 50},
         {{0, 65535}, "0", "99", 50, 0},
     };
-    Form1->linkedMouseDown(2); // separate, so both channels show their own values
+    UserInput::click(Form1->strip(2).linked); // separate, so both channels show their own values
     busyState = 1;             // read by hand, without the refreshes the write-back causes
     for (const Case &c : cases) {
         driver->changeValues(0, *driver->findControl(0, 0, 0, MIXERCONTROL_CONTROLTYPE_VOLUME), c.card);
@@ -162,13 +164,13 @@ TEST_F(Strips, TypingWritesAtOnce)
     EXPECT_EQ(s.leftCursor->y(), 48);
     EXPECT_EQ(s.rightCursor->y(), 48);
 
-    s.mainEdit->selectAll();
-    QTest::keyClick(s.mainEdit, Qt::Key_Backspace);
+    UserInput::key(s.mainEdit, Qt::Key_A, Qt::ControlModifier);
+    UserInput::key(s.mainEdit, Qt::Key_Backspace);
     EXPECT_EQ(s.mainEdit->text(), "0") << "a cleared edit becomes 0";
     EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{0, 0}));
 
     // Separate: each edit drives its channel and carries the other.
-    Form1->linkedMouseDown(2);
+    UserInput::click(Form1->strip(2).linked);
     typeInto(s.rightEdit, "7");
     EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{0, 4585}));
     EXPECT_EQ(s.rightCursor->y(), 47);
@@ -192,7 +194,7 @@ TEST_F(Strips, DraggingACursorWritesLiveAndTheLinkedChannelFollows)
     settle();
     ASSERT_EQ(s.leftCursor->y(), 0);
 
-    QTest::mousePress(s.leftCursor, Qt::LeftButton, {}, QPoint(9, 5));
+    UserInput::press(s.leftCursor, QPoint(9, 5));
     EXPECT_EQ(busyState, 2);
     EXPECT_FALSE(s.leftCursor->isVisible());
     EXPECT_TRUE(s.leftGhost->isVisible());
@@ -200,7 +202,7 @@ TEST_F(Strips, DraggingACursorWritesLiveAndTheLinkedChannelFollows)
     EXPECT_TRUE(s.leftTrackC->isVisible());
     EXPECT_EQ(dragOrigin, -5);
 
-    QTest::mouseMove(s.leftCursor, QPoint(9, 25));
+    UserInput::move(s.leftCursor, QPoint(9, 25));
     EXPECT_EQ(s.leftGhost->y(), 20);
     EXPECT_EQ(s.mainEdit->text(), "59");
     EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{38645, 38645}));
@@ -212,13 +214,13 @@ TEST_F(Strips, DraggingACursorWritesLiveAndTheLinkedChannelFollows)
     settle();
     EXPECT_EQ(s.mainEdit->text(), "59");
 
-    QTest::mouseMove(s.leftCursor, QPoint(9, -40));
+    UserInput::move(s.leftCursor, QPoint(9, -40));
     EXPECT_EQ(s.mainEdit->text(), "99") << "clamped at the top";
     EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{65535, 65535}));
-    QTest::mouseMove(s.leftCursor, QPoint(9, 200));
+    UserInput::move(s.leftCursor, QPoint(9, 200));
     EXPECT_EQ(s.mainEdit->text(), "0") << "clamped at the bottom";
-    QTest::mouseMove(s.leftCursor, QPoint(9, 7));
-    QTest::mouseRelease(s.leftCursor, Qt::LeftButton, {}, QPoint(9, 7));
+    UserInput::move(s.leftCursor, QPoint(9, 7));
+    UserInput::release(s.leftCursor, QPoint(9, 7));
     EXPECT_EQ(busyState, 0);
     EXPECT_EQ(s.leftCursor->y(), 2);
     EXPECT_TRUE(s.leftCursor->isVisible());
@@ -235,9 +237,9 @@ TEST_F(Strips, DraggingTheRightCursorLeavesTheLeftAlone)
     Strip &s = rec->strip(3); // a stereo recording line starts separate
     ASSERT_TRUE(s.rightCursor->isVisible());
     const int leftBefore = s.leftCursor->y();
-    QTest::mousePress(s.rightCursor, Qt::LeftButton, {}, QPoint(9, 0));
-    QTest::mouseMove(s.rightCursor, QPoint(9, -100));
-    QTest::mouseRelease(s.rightCursor, Qt::LeftButton, {}, QPoint(9, -100));
+    UserInput::press(s.rightCursor, QPoint(9, 0));
+    UserInput::move(s.rightCursor, QPoint(9, -100));
+    UserInput::release(s.rightCursor, QPoint(9, -100));
     EXPECT_EQ(s.rightEdit->text(), "99");
     EXPECT_EQ(volume(1, 1), (std::vector<int32_t>{19650, 65535}));
     EXPECT_EQ(s.leftCursor->y(), leftBefore);
@@ -263,7 +265,7 @@ TEST_F(Strips, StepButtonsStepOnceAClickAndRepeatWhileHeld)
     for (int tick = 0; tick < 5; ++tick)
         Form1->Timer4Timer();
     EXPECT_EQ(s.mainEdit->text(), "0") << "one step a tick, then it stays";
-    QTest::mouseRelease(s.minus, Qt::LeftButton, {}, QPoint(50, 50)); // released off the button
+    UserInput::release(s.minus, QPoint(50, 50)); // released off the button
     EXPECT_EQ(repeatCode, 0);
     EXPECT_EQ(busyState, 0);
     EXPECT_FALSE(Form1->Timer4->isActive());
@@ -283,14 +285,10 @@ TEST_F(Strips, TheWheelStepsTheChannelUnderIt)
 {
     startShown();
     Strip &s = Form1->strip(4);
-    QWheelEvent up(QPointF(5, 5), s.leftPanel->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 240), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(s.leftPanel, &up);
+    UserInput::wheel(s.leftPanel, QPoint(5, 5), 240);
     EXPECT_EQ(s.mainEdit->text(), "47");
     EXPECT_EQ(volume(0, 2), (std::vector<int32_t>{30785, 30785}));
-    QWheelEvent down(QPointF(5, 5), s.leftPanel->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(s.cursorArea, &down);
+    UserInput::wheel(s.cursorArea, QPoint(2, 5), -120);
     EXPECT_EQ(s.mainEdit->text(), "46");
     EXPECT_EQ(busyState, 0);
 }
@@ -330,12 +328,12 @@ TEST_F(Strips, SoloRemembersEachStripsOwnMute)
 
 TEST_F(Strips, SoloLeavesHiddenStripsAlone)
 {
-    start({stripsCard()});
+    startShown();
     Form4->playBox(9)->setChecked(false);
     busyState = 1;
     Form1->Button1Click();
     Form1->Button5Click();
-    Form1->soloMouseDown(4);
+    UserInput::click(Form1->strip(4).solo);
     EXPECT_EQ(mute(7), std::vector<int32_t>{0}) << "strip 9's line is not muted";
     EXPECT_FALSE(muted(Form1->strip(9)));
     EXPECT_TRUE(muted(Form1->strip(10)));
@@ -399,7 +397,7 @@ TEST_F(Strips, ChannelSwapExchangesWhatTheEditsWrite)
     EXPECT_TRUE(reverseLR);
     EXPECT_EQ(Form1->lrrl->Caption(), "<R L>");
     Strip &s = Form1->strip(2);
-    Form1->linkedMouseDown(2);
+    UserInput::click(Form1->strip(2).linked);
     typeInto(s.rightEdit, "20");
     click(s.plus);
     EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{13100, 30130}));
@@ -426,13 +424,13 @@ TEST_F(Strips, RecordingSelectThroughAMux)
     EXPECT_EQ(rec->strip(2).nameImage->Picture(), "fondgris");
     EXPECT_EQ(rec->strip(2).nameLabel->palette().color(QPalette::WindowText), QColor(Qt::black));
 
-    press(rec->strip(4).mute); // the only selected one: deselect
-    EXPECT_FALSE(muted(rec->strip(4)));
-    release(rec->strip(4).mute);
-    settle();
+    // The only selected one: the card keeps it and sends no notice, and the
+    // strips show the card's state at once.
+    click(rec->strip(4).mute);
     EXPECT_EQ(mux->values, (std::vector<int32_t>{0, 0, 1})) << "a single-select keeps one source";
-    Form1->Button5Click();
-    EXPECT_TRUE(muted(rec->strip(4))) << "the next read shows the card's state";
+    EXPECT_TRUE(muted(rec->strip(4)));
+    EXPECT_EQ(rec->strip(4).nameImage->Picture(), "redd");
+    EXPECT_FALSE(muted(rec->strip(2)));
 }
 
 TEST_F(Strips, RecordingSelectThroughAMixerKeepsTheOthers)
@@ -440,6 +438,7 @@ TEST_F(Strips, RecordingSelectThroughAMixerKeepsTheOthers)
     startShown(stripsCard("mixer"));
     // Without a MUX there are no select buttons; the card's MIXER is still
     // what a select writes through.
+    // No button shows for it, so no input reaches the routine: it runs by name.
     VirtualControl *mixer = driver->findControl(0, 1, -1, MIXERCONTROL_CONTROLTYPE_MIXER);
     rec->muteMouseDown(4);
     EXPECT_FALSE(muted(rec->strip(2))) << "shown deselected for a moment";

@@ -2,6 +2,7 @@
 // the configuration file.
 
 #include "helpers.h"
+#include <QPushButton>
 #include "mixer/audiomixer.h"
 #include "shell/config.h"
 #include "ui/form1.h"
@@ -100,7 +101,7 @@ TEST_F(Tray, EachIconShowsAndHidesItsWindow)
     emit Form1->TrayIconF1->activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_EQ(Form1->TrayIconF1->Picture(), "soundyesno");
-    Form1->Panel108Click(); // its "X"
+    UserInput::click(Form1->Panel108); // its "X"
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_EQ(Form1->TrayIconF1->Picture(), "soundyesi");
     EXPECT_EQ(Form1->TrayIconF2->Picture(), "recplay");
@@ -108,7 +109,7 @@ TEST_F(Tray, EachIconShowsAndHidesItsWindow)
     emit rec->TrayIconF1->activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(rec->isVisible());
     EXPECT_EQ(rec->TrayIconF1->Picture(), "recino");
-    rec->Panel108Click();
+    UserInput::click(rec->Panel107);
     EXPECT_FALSE(rec->isVisible());
     EXPECT_EQ(rec->TrayIconF1->Picture(), "reci");
 
@@ -117,7 +118,7 @@ TEST_F(Tray, EachIconShowsAndHidesItsWindow)
     EXPECT_TRUE(Form2->isVisible());
     EXPECT_EQ(Form2->TrayIconF1->Picture(), "vuino");
     EXPECT_FALSE(rec->Timer1->isActive()) << "showing the over-peak window stops docking";
-    Form2->Panel2Click();
+    UserInput::click(Form2->findChild<TPanel *>("Panel2"));
     EXPECT_FALSE(Form2->isVisible());
     EXPECT_EQ(Form2->TrayIconF1->Picture(), "vui");
 }
@@ -174,9 +175,10 @@ TEST_F(Tray, AWindowIsDraggedByItsSurfaceAndAnimatesInSteps)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     // The frame is free surface; without a window manager the window follows
     // the pointer itself.
-    QTest::mousePress(Form1, Qt::LeftButton, {}, QPoint(5, 100));
-    QTest::mouseMove(Form1, QPoint(45, 130));
-    QTest::mouseRelease(Form1, Qt::LeftButton, {}, QPoint(45, 130));
+    UserInput::press(Form1, QPoint(5, 100));
+    UserInput::move(Form1, QPoint(45, 130));
+    // The pointer stays where it was let go; the window moved under it.
+    UserInput::release(Form1, Form1->mapFromGlobal(QPoint(145, 230)));
     EXPECT_EQ(Form1->pos(), QPoint(140, 130));
 
     Form1->SmoothShow1->arm(false);
@@ -198,14 +200,14 @@ TEST_F(Tray, TheVisibleChannelsDialog)
 
     // "X" applies nothing.
     Form4->playBox(3)->setChecked(false);
-    Form4->Panel2Click();
+    UserInput::click(Form4->findChild<TPanel *>("Panel5"));
     EXPECT_FALSE(Form4->isVisible());
     EXPECT_TRUE(Form1->topMost());
     EXPECT_EQ(Form1->strip(3).cha->Tag, 0);
 
     // "O.K." rebuilds both mixers and shows them.
     rec->chanelClick();
-    Form4->SpeedButton1Click();
+    UserInput::click(Form4->SpeedButton1, QPoint(20, 10));
     EXPECT_FALSE(Form4->isVisible());
     EXPECT_EQ(Form1->strip(3).cha->Tag, 1);
     EXPECT_EQ(Form1->strip(4).cha->x(), 3 * 71 + 10);

@@ -87,12 +87,21 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
 
     frameLeft->setObjectName(QStringLiteral("Image2"));
     frameRight->setObjectName(QStringLiteral("Image4"));
-    frameLeft->OnMouseDown = [this](QMouseEvent *e) {
-        Image2MouseDown();
+    // Both side borders drag the window like the rest of the frame.  The left
+    // one hides when it is let go (hiding it under the pressed button would
+    // take the mouse from the drag); a click on the right one (no move)
+    // hides the left one too.
+    frameLeft->OnMouseUp = [this](QMouseEvent *e) {
         e->ignore();
+        QTimer::singleShot(0, this, &TForm1::Image2MouseDown);
     };
-    frameRight->OnMouseDown = [](QMouseEvent *) {};
-    frameRight->OnMouseUp = [this](QMouseEvent *) { Image2MouseDown(); };
+    frameRight->OnMouseUp = [this](QMouseEvent *e) {
+        e->ignore();
+        QTimer::singleShot(0, this, [this] {
+            if (!pressMovedWindow())
+                Image2MouseDown();
+        });
+    };
 
     buildTitleAndClose(QStringLiteral("Click here and drag to move the mixer..."),
                        QStringLiteral("Click to hide the play mixer."), QStringLiteral("x"));
@@ -113,6 +122,7 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(3000);
+    Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start(); // enabled when the window is loaded
 

@@ -114,6 +114,9 @@ TForm2::TForm2(QWidget *parent) : TSkinWindow("Form2", parent)
     ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
     ComboBox4->setGeometry(158, 3, 256, 19);
     ComboBox4->setEditable(true);
+    // The list shows events; it takes no typed ones.
+    ComboBox4->lineEdit()->setReadOnly(true);
+    ComboBox4->setInsertPolicy(QComboBox::NoInsert);
     ComboBox4->setEditText(QStringLiteral(" No Over-Peak detected..."));
     ComboBox4->setToolTip(QStringLiteral("2xClick to hide the list , click to see the peaks..."));
     QPalette silver = ComboBox4->palette();
@@ -147,12 +150,29 @@ TForm2::TForm2(QWidget *parent) : TSkinWindow("Form2", parent)
     connect(Timer6, &QTimer::timeout, this, &TForm2::Timer6Timer);
 }
 
+// The system's long time format without its time-zone field: the zone
+// name only crowds the short list entries.
+QString TForm2::timeFormatWithoutZone(const QLocale &locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.trimmed();
+}
+
 QString TForm2::eventText(const QString &prefix, int n)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
     return (prefix + QString::number(n) + QStringLiteral(" at ") + locale.toString(now.date(), QLocale::ShortFormat)
-            + QLatin1Char(' ') + locale.toString(now.time(), QLocale::LongFormat))
+            + QLatin1Char(' ') + locale.toString(now.time(), timeFormatWithoutZone(locale)))
         .left(40);
 }
 

@@ -3,6 +3,8 @@
 // counted and listed with date and time.
 #pragma once
 
+#include <QLocale>
+
 #include "ui/skinwindow.h"
 
 #include <QStringList>
@@ -80,6 +82,7 @@ public:
 
     // The date and time texts of the event list and the title.
     static QString eventText(const QString &prefix, int n);
+    static QString timeFormatWithoutZone(const QLocale &locale);
     static QString clockText();
 
 protected:

@@ -1,6 +1,9 @@
 #include "ui/form4.h"
 
+#include "ui/pictures.h"
 #include "ui/widgets.h"
+
+#include <QIcon>
 
 #include <QPushButton>
 
@@ -24,6 +27,7 @@ TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
     auto *recGroup = new TPanel(this, "RecGroup");
     recGroup->setGeometry(264, 32, 236, 240);
     recGroup->setColor(lightRed);
+    play->Radius = recGroup->Radius = 10;
 
     Label2 = makeLabel(play, "Label2", QStringLiteral("Play Channel"), QRect(8, 4, 220, 16), 12, Qt::AlignCenter);
     Label3 = makeLabel(recGroup, "Label3", QStringLiteral("Rec Channel"), QRect(8, 4, 220, 16), 12, Qt::AlignCenter);
@@ -50,6 +54,9 @@ TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
     SpeedButton1 = new QPushButton(QStringLiteral("O.K."), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(322, 290, 120, 28);
+    SpeedButton1->setFlat(true);
+    SpeedButton1->setIcon(QIcon(Pictures::get(QStringLiteral("okmark"), devicePixelRatioF())));
+    SpeedButton1->setIconSize(QSize(16, 16));
     SpeedButton1->setToolTip(QStringLiteral("Click here to see your configuration."));
     connect(SpeedButton1, &QPushButton::clicked, this, &TForm4::SpeedButton1Click);
 

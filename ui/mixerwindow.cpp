@@ -2,11 +2,13 @@
 
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
+#include "ui/form1.h"
 #include "ui/rec.h"
 #include "ui/widgets.h"
 
 #include <QEvent>
 #include <QAction>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -31,17 +33,37 @@ void TMixerWindow::wireStrips(std::span<Strip> strips)
         connect(s.rightEdit, &QLineEdit::textChanged, this, [this, n] { editcRight(n); });
 
         for (const bool right : {false, true}) {
-            TImage *cursor = right ? s.rightCursor : s.leftCursor;
-            TImage *ghost = right ? s.rightGhost : s.leftGhost;
-            cursor->OnMouseDown = [this, sp, right](QMouseEvent *e) { cursorPress(*sp, right, e); };
-            // The pressed cursor keeps receiving the mouse while it is hidden;
-            // where the ghost holds it instead, the ghost passes it on.
-            for (TImage *image : {cursor, ghost}) {
-                image->OnMouseMove = [this, sp, right](QMouseEvent *e) { cursorMove(*sp, right, e); };
-                image->OnMouseUp = [this, sp, right](QMouseEvent *e) { cursorRelease(*sp, right, e); };
-            }
-            ghost->hide();
+            // The channel panel takes the mouse for its cursor: the cursor
+            // hides while it is dragged, and a hidden widget loses the
+            // mouse, so the press, the moves and the release all go to the
+            // panel, which stays.
             TPanel *panel = right ? s.rightPanel : s.leftPanel;
+            TImage *cursor = right ? s.rightCursor : s.leftCursor;
+            for (TImage *image : {cursor, right ? s.rightGhost : s.leftGhost, right ? s.rightTrack : s.leftTrack,
+                                  right ? s.rightTrackC : s.leftTrackC})
+                image->setAttribute(Qt::WA_TransparentForMouseEvents);
+            (right ? s.rightGhost : s.leftGhost)->hide();
+            panel->setToolTip(cursor->toolTip());
+            panel->setCursor(Qt::SizeVerCursor);
+            panel->OnMouseDown = [this, sp, right, panel, cursor](QMouseEvent *e) {
+                if (!dragging() && cursor->isVisible() && cursor->geometry().contains(e->position().toPoint()))
+                    cursorPress(*sp, right, e);
+            };
+            panel->OnMouseMove = [this, sp, right](QMouseEvent *e) {
+                if (isDragging(*sp, right))
+                    cursorMove(*sp, right, e);
+            };
+            panel->OnMouseUp = [this, sp, right](QMouseEvent *e) {
+                if (isDragging(*sp, right))
+                    cursorRelease(*sp, right, e);
+            };
+            panel->OnEvent = [this, sp, right](QEvent *e) {
+                // The mouse taken away mid-drag (a grab by another program or
+                // a popup): the drag ends where the ghost is.
+                if (e->type() == QEvent::UngrabMouse && isDragging(*sp, right))
+                    endDrag();
+                return false;
+            };
             panel->OnWheel = [this, sp, right](QWheelEvent *e) { wheelStep(*sp, right, e); };
         }
         s.cursorArea->OnWheel = [this, sp](QWheelEvent *e) { wheelStep(*sp, false, e); };
@@ -121,13 +143,20 @@ void TMixerWindow::FormHide()
     rec->Timer1->stop();
 }
 
+// The platform may activate the other mixer before it tells this one that it
+// lost activation: docking goes on while either mixer is active.
 void TMixerWindow::FormDeactivate()
 {
+    endDrag();
+    QWidget *active = QApplication::activeWindow();
+    if (active == Form1 || active == rec)
+        return;
     rec->Timer1->stop();
 }
 
 void TMixerWindow::hideEvent(QHideEvent *e)
 {
+    endDrag();
     TSkinWindow::hideEvent(e);
     FormHide();
 }

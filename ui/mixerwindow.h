@@ -80,7 +80,14 @@ protected:
     // +1 does nothing at "99", -1 nothing at "0"; the edit's change does the rest.
     void stepEdit(TMaskEdit *edit, int direction);
 
+    // A cursor drag under way ends where its ghost is, as if released there
+    // (the window hides, loses activation or loses the mouse).
+    void endDrag();
+    bool dragging() const { return dragStrip != nullptr; }
+
 private:
+    bool isDragging(const Strip &s, bool right) const { return dragStrip == &s && dragRight == right; }
+    void finishDrag(Strip &s, bool right, int position);
     void cursorPress(Strip &s, bool right, QMouseEvent *e);
     void cursorMove(Strip &s, bool right, QMouseEvent *e);
     void cursorRelease(Strip &s, bool right, QMouseEvent *e);
@@ -94,4 +101,6 @@ private:
 
     std::span<Strip> FStrips;
     int wheelRemainder = 0;
+    Strip *dragStrip = nullptr; // the strip whose cursor is dragged, if any
+    bool dragRight = false;
 };

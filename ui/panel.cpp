@@ -38,7 +38,15 @@ void TPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect r = rect();
-    p.fillRect(r, toQColor(FColor));
+    if (Radius > 0) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(toQColor(FColor).darker(140));
+        p.setBrush(toQColor(FColor));
+        p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), Radius, Radius);
+        p.setRenderHint(QPainter::Antialiasing, false);
+    } else {
+        p.fillRect(r, toQColor(FColor));
+    }
     if (FBevelInner != TBevel::bvNone) {
         const QColor light = toQColor(FColor).lighter(150);
         const QColor dark = toQColor(FColor).darker(170);
@@ -57,20 +65,38 @@ void TPanel::paintEvent(QPaintEvent *)
     }
 }
 
+bool TPanel::event(QEvent *e)
+{
+    if (OnEvent && OnEvent(e))
+        return true;
+    return QWidget::event(e);
+}
+
 void TPanel::mousePressEvent(QMouseEvent *e)
 {
     if (OnMouseDown)
         OnMouseDown(e);
-    else
-        QWidget::mousePressEvent(e);
+    e->accept();
+}
+
+void TPanel::mouseMoveEvent(QMouseEvent *e)
+{
+    if (OnMouseMove)
+        OnMouseMove(e);
+    e->accept();
 }
 
 void TPanel::mouseReleaseEvent(QMouseEvent *e)
 {
     if (OnMouseUp)
         OnMouseUp(e);
-    else
-        QWidget::mouseReleaseEvent(e);
+    e->accept();
+}
+
+// A double click is a second press to the panel's handlers.
+void TPanel::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    mousePressEvent(e);
 }
 
 void TPanel::wheelEvent(QWheelEvent *e)

@@ -33,6 +33,8 @@ public:
     explicit TPanel(QWidget *parent = nullptr, const char *name = nullptr);
 
     int Tag = 0;
+    // Corner radius in pixels: 0 for a square panel.
+    int Radius = 0;
 
     TColor Color() const { return FColor; }
     void setColor(TColor color);
@@ -41,15 +43,24 @@ public:
     TBevel BevelInner() const { return FBevelInner; }
     void setBevelInner(TBevel bevel);
 
-    // Mouse handlers the windows attach (press and release on the panel).
+    // Mouse handlers the windows attach.  A panel keeps the mouse to itself
+    // whether or not it has a handler: a press on it never reaches the
+    // window underneath, so it never starts moving the window.
     std::function<void(QMouseEvent *)> OnMouseDown;
+    std::function<void(QMouseEvent *)> OnMouseMove;
     std::function<void(QMouseEvent *)> OnMouseUp;
     std::function<void(QWheelEvent *)> OnWheel;
+    // Anything else the panel is told (hide, lost mouse grab, hint request);
+    // returns true when it handled the event.
+    std::function<bool(QEvent *)> OnEvent;
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    bool event(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
 
 private:

@@ -286,6 +286,17 @@ const QHash<QString, Entry> &table()
             g.setColorAt(1, QColor(0x70, 0x00, 0x00));
             p.fillRect(QRectF(QPointF(0, 0), s), g);
         }});
+        h.insert(QStringLiteral("okmark"), {{16, 16}, [](QPainter &p, QSizeF s) {
+            // The dialog's confirm button: a green tick.
+            QPainterPath tick;
+            tick.moveTo(s.width() * 0.15, s.height() * 0.55);
+            tick.lineTo(s.width() * 0.42, s.height() * 0.8);
+            tick.lineTo(s.width() * 0.88, s.height() * 0.2);
+            p.setPen(QPen(QColor(0x00, 0x50, 0x00), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(tick);
+            p.setPen(QPen(QColor(0x20, 0xd0, 0x20), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(tick);
+        }});
         h.insert(QStringLiteral("poisson"), {{35, 90}, [](QPainter &p, QSizeF s) {
             // A blank plate over the cursor area of a line without volume.
             QLinearGradient g(0, 0, s.width(), 0);

@@ -43,6 +43,7 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
 
     PopupMenu = new TBannerMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    trayMenu = PopupMenu;
     for (int n = 1; n <= 5; ++n) {
         QAction *a = item(PopupMenu, qPrintable(QStringLiteral("card%1").arg(n)),
                           QStringLiteral("Audio card %1").arg(n), true, n == 1);

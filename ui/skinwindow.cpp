@@ -3,8 +3,12 @@
 #include "ui/smoothshow.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QSystemTrayIcon>
 #include <QScreen>
 #include <QWindow>
 
@@ -109,30 +113,65 @@ void TSkinWindow::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
 }
 
+// A press on the window's own surface (the frame, pictures and labels on
+// it; panels keep the mouse to themselves) starts nothing yet: only a move
+// past the drag distance with the button held moves the window, so a plain
+// click never leaves the window following the pointer.  The window moves
+// itself rather than asking the window manager, which may take over the
+// pointer after the button is already up.
 void TSkinWindow::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(e);
-    // The window manager moves the window where it can; elsewhere the
-    // window follows the pointer itself.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    dragging = true;
-    dragOffset = e->globalPosition().toPoint() - pos();
+    dragState = DragState::Pressed;
+    pressPoint = e->globalPosition().toPoint();
+    dragOffset = pressPoint - pos();
 }
 
 void TSkinWindow::mouseMoveEvent(QMouseEvent *e)
 {
-    if (dragging)
-        move(e->globalPosition().toPoint() - dragOffset);
-    else
-        QWidget::mouseMoveEvent(e);
+    if (dragState == DragState::Idle)
+        return QWidget::mouseMoveEvent(e);
+    if (!(e->buttons() & Qt::LeftButton)) { // the release went elsewhere
+        dragState = DragState::Idle;
+        return;
+    }
+    const QPoint global = e->globalPosition().toPoint();
+    if (dragState == DragState::Pressed) {
+        if ((global - pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return;
+        dragState = DragState::Moving;
+        // Where a window cannot place itself (Wayland), the compositor moves it.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && windowHandle()
+            && windowHandle()->startSystemMove()) {
+            dragState = DragState::Idle;
+            return;
+        }
+    }
+    move(global - dragOffset);
 }
 
 void TSkinWindow::mouseReleaseEvent(QMouseEvent *e)
 {
-    dragging = false;
+    lastPressMoved = dragState == DragState::Moving;
+    dragState = DragState::Idle;
     QWidget::mouseReleaseEvent(e);
+}
+
+void TSkinWindow::hideEvent(QHideEvent *e)
+{
+    dragState = DragState::Idle;
+    QWidget::hideEvent(e);
+}
+
+void TSkinWindow::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable() || !trayMenu || objectName() == QLatin1String("Form4")) {
+        e->ignore();
+        return;
+    }
+    trayMenu->popup(e->globalPos());
+    e->accept();
 }
 
 void TSkinWindow::addCornerPanels(const QString &hint, std::function<void()> onClick)

@@ -4,10 +4,12 @@
 
 #include "ui/panel.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
+class QMenu;
 class TImage;
 class TSmoothShow;
 class TTrayIcon;
@@ -31,6 +33,10 @@ public:
     // the sides.
     void setFrame(const QString &across, const QString &down);
 
+    // The menu the tray icons share; a right click on a window opens it where
+    // there is no tray.
+    static inline QPointer<QMenu> trayMenu;
+
     // The window's show and hide animation.
     TSmoothShow *SmoothShow1 = nullptr;
     // The window's tray icon (TrayIconF1), where it has one.
@@ -41,6 +47,9 @@ public:
     bool centred = true;
 
     bool topMost() const;
+    // The last press on the window's surface moved the window (a drag, not
+    // a click); known once the button is released.
+    bool pressMovedWindow() const { return lastPressMoved; }
     // Keeps the window above the others, or lets others come in front.
     void setTopMost(bool on);
 
@@ -50,6 +59,9 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    // Without a notification area, a right click opens the tray's menu.
+    void contextMenuEvent(QContextMenuEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void makeAnimation(QColor colour);
     // Four "X" panels in the corners; a click on one runs `onClick`.
@@ -62,7 +74,10 @@ private:
     void layoutFrame();
     TColor FColor = clBlack;
     bool shownOnce = false;
-    bool dragging = false;
+    enum class DragState { Idle, Pressed, Moving };
+    DragState dragState = DragState::Idle;
+    bool lastPressMoved = false;
+    QPoint pressPoint;
     QPoint dragOffset;
     int frameTopHeight = 0, frameBottomHeight = 0, frameSideWidth = 0;
 };

@@ -43,6 +43,10 @@ void TSmoothShow::tick()
         Enabled = false;
         return;
     }
+    // A window shown for the first time is placed as it shows, after the
+    // animation started: grow towards where it really is.
+    if (Forward && window->isVisible())
+        target = window->frameGeometry();
     QPoint centre = target.center();
     if (QScreen *screen = QGuiApplication::screenAt(target.center()) ?: QGuiApplication::primaryScreen())
         centre = screen->geometry().center();

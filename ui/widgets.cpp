@@ -190,6 +190,7 @@ TLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QRe
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     label->setAlignment(alignment);
+    label->setTextFormat(Qt::PlainText);
     QFont f(family);
     f.setPixelSize(pixelSize);
     label->setFont(f);

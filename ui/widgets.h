@@ -91,7 +91,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
 };
 
-// A label with a name, font size in pixels and alignment.
+// Buttons, check boxes and menu items read "&" as a shortcut marker; card
+// and line names carry it literally ("R&D").  literalCaption() gives the
+// text to set for a name, shownCaption() the name back from such a text.
+inline QString literalCaption(QString name)
+{
+    return name.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+inline QString shownCaption(QString text)
+{
+    return text.replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+// A label with a name, font size in pixels and alignment.  Its text shows
+// as it is, never as markup.
 TLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, QRect geometry,
                   int pixelSize = 11, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter,
                   const QString &family = QStringLiteral("Arial"));

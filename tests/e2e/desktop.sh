@@ -1,0 +1,53 @@
+# A small desktop for the end-to-end tests and for trying Sonvane by hand:
+# Xvfb, the openbox window manager and, unless SONVANE_NO_TRAY=1, a trayer
+# system tray.  Source it; it sets DISPLAY, XDG_RUNTIME_DIR, XDG_CONFIG_HOME
+# and $work, and stops everything it started when the shell exits.
+#   . tests/e2e/desktop.sh [WIDTHxHEIGHT]
+
+for tool in Xvfb openbox trayer xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
+mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+desktop_pids=()
+desktop_stop() {
+  kill "${desktop_pids[@]}" 2>/dev/null || true
+  wait 2>/dev/null || true
+  [ -n "${SONVANE_KEEP_WORK:-}" ] || rm -rf "$work"
+}
+trap desktop_stop EXIT
+
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 "${1:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
+desktop_pids+=($!)
+export DISPLAY=$display
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+openbox --sm-disable >/dev/null 2>&1 &
+desktop_pids+=($!)
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+
+if [ "${SONVANE_NO_TRAY:-0}" != 1 ]; then
+  trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+         --transparent false >/dev/null 2>&1 &
+  desktop_pids+=($!)
+  for _ in $(seq 50); do
+    xprop -root 2>/dev/null | grep -q . && xdotool search --class trayer >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+fi
+
+# Waits up to $2 tenths of a second (default 50) for command $1 to succeed.
+wait_for() {
+  local i
+  for i in $(seq "${2:-50}"); do
+    eval "$1" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
