@@ -45,6 +45,8 @@ void TMixerWindow::wireStrips(std::span<Strip> strips)
             (right ? s.rightGhost : s.leftGhost)->hide();
             panel->setToolTip(cursor->toolTip());
             panel->setCursor(Qt::SizeVerCursor);
+            // Moves with no button down tell a drag that its release was lost.
+            panel->setMouseTracking(true);
             panel->OnMouseDown = [this, sp, right, panel, cursor](QMouseEvent *e) {
                 if (!dragging() && cursor->isVisible() && cursor->geometry().contains(e->position().toPoint()))
                     cursorPress(*sp, right, e);
