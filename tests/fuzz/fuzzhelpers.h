@@ -20,7 +20,9 @@ namespace fuzz {
 inline void startApplication(int *argc, char ***argv, bool widgets)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QByteArray config = QDir::tempPath().toLocal8Bit() + "/sonvane-fuzz-XXXXXX";
+    // In memory where there is such a folder: every save syncs the file.
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    QByteArray config = base.toLocal8Bit() + "/sonvane-fuzz-XXXXXX";
     if (!mkdtemp(config.data()))
         std::abort();
     qputenv("XDG_CONFIG_HOME", config);
