@@ -222,7 +222,7 @@ bool TAudioMixer::readControl(uint32_t controlId, uint32_t channels, uint32_t it
     details.cChannels = channels;
     details.cMultipleItems = items;
     details.paDetails = values;
-    if (FMixerId < 0 || channels == 0 || detailEntries(details) > static_cast<uint32_t>(capacity))
+    if (FMixerId < 0 || channels == 0 || detailEntries(details) > static_cast<uint64_t>(capacity))
         return false;
     return MixerDriver::current()->getControlDetails(FMixerHandle, &details,
                                                      MIXER_GETCONTROLDETAILSF_VALUE)
@@ -237,7 +237,7 @@ bool TAudioMixer::writeControl(uint32_t controlId, uint32_t channels, uint32_t i
     details.cChannels = channels;
     details.cMultipleItems = items;
     details.paDetails = const_cast<int32_t *>(values);
-    if (FMixerId < 0 || channels == 0 || detailEntries(details) > static_cast<uint32_t>(capacity))
+    if (FMixerId < 0 || channels == 0 || detailEntries(details) > static_cast<uint64_t>(capacity))
         return false;
     return MixerDriver::current()->setControlDetails(FMixerHandle, &details,
                                                      MIXER_SETCONTROLDETAILSF_VALUE)
@@ -265,12 +265,19 @@ const MIXERCONTROL *firstSelection(const TMixerControls &controls)
     return nullptr;
 }
 
+// A selection request fits the value buffer only when all its entries do;
+// a larger one is refused before any entry is touched.
+bool requestFits(uint32_t channels, uint32_t items)
+{
+    return uint64_t{channels} * (items ? items : 1) <= TAudioMixer::ValueEntries;
+}
+
 // A selection item exists only where the request filled an entry; positions
 // past the buffer are refused.
 bool entryInRange(int Conn, uint32_t channels, uint32_t items)
 {
-    const uint32_t filled = channels * (items ? items : 1);
-    return Conn >= 0 && Conn < TAudioMixer::ValueEntries && static_cast<uint32_t>(Conn) < filled;
+    const uint64_t filled = uint64_t{channels} * (items ? items : 1);
+    return requestFits(channels, items) && Conn >= 0 && static_cast<uint64_t>(Conn) < filled;
 }
 } // namespace
 
@@ -365,7 +372,7 @@ bool TAudioMixer::WriteLineVolume(int Dest, int Conn, int32_t L, int32_t R, int3
                 const bool read = readControl(c->dwControlID, channels, items, values, ValueEntries);
                 const bool mux = c->dwControlType == MIXERCONTROL_CONTROLTYPE_MUX;
                 if (mux)
-                    std::fill(values, values + c->cMultipleItems, 0);
+                    std::fill_n(values, std::min<uint32_t>(c->cMultipleItems, ValueEntries), 0);
                 values[Conn] = Mute;
                 if (read || mux)
                     writeControl(c->dwControlID, channels, items, values, ValueEntries);

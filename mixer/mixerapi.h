@@ -182,10 +182,11 @@ struct MIXERCONTROLDETAILS {
     int32_t *paDetails = nullptr;
 };
 
-// Number of 32-bit entries a value request moves.
-inline uint32_t detailEntries(const MIXERCONTROLDETAILS &d)
+// Number of 32-bit entries a value request moves.  Counted in 64 bits: a
+// channel count times an item count from a device cannot wrap around.
+inline uint64_t detailEntries(const MIXERCONTROLDETAILS &d)
 {
-    return d.cChannels * (d.cMultipleItems ? d.cMultipleItems : 1);
+    return uint64_t{d.cChannels} * (d.cMultipleItems ? d.cMultipleItems : 1);
 }
 
 // Copies a text into a fixed name field, cutting it so that it stays

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth openbox trayer xdotool fonts-liberation2 x11-utils imagemagick
   pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

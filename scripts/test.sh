@@ -19,3 +19,8 @@ if [ "${SONVANE_SKIP_SANITIZERS:-0}" != 1 ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   (cd build-sanitize && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 fi
+
+# Each fuzz target for a minute (scripts/fuzz.sh runs them longer).
+if [ "${SONVANE_SKIP_FUZZ:-0}" != 1 ]; then
+  scripts/fuzz.sh 60
+fi

@@ -1,5 +1,6 @@
 #include "shell/config.h"
 
+#include "mixer/drivers/regularfile.h"
 #include "shell/globals.h"
 #include "shell/messages.h"
 #include "ui/form1.h"
@@ -10,10 +11,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <algorithm>
 
 QByteArray configHeader;
 
@@ -33,14 +37,24 @@ bool parsePosition(const QByteArray &line, int &value)
     const QByteArray digits = line.mid(i);
     if (digits.isEmpty())
         return false;
+    bool anyDigit = false;
     for (int k = 0; k < digits.size(); ++k) {
         const char c = digits.at(k);
+        anyDigit = anyDigit || (c >= '0' && c <= '9');
         if (!((c >= '0' && c <= '9') || (k == 0 && (c == '-' || c == '+'))))
             return false;
     }
+    if (!anyDigit)
+        return false;
+    // Far beyond any screen: kept within the limit, so that no sum of
+    // positions and sizes can overflow.
     bool ok = false;
-    value = digits.toInt(&ok);
-    return ok;
+    const qlonglong v = digits.toLongLong(&ok);
+    if (!ok)
+        value = digits.startsWith('-') ? -PositionLimit : PositionLimit;
+    else
+        value = static_cast<int>(std::clamp<qlonglong>(v, -PositionLimit, PositionLimit));
+    return true;
 }
 
 namespace {
@@ -65,22 +79,67 @@ bool flag(const QByteArray &line, int position)
 
 } // namespace
 
+namespace {
+
+constexpr qint64 MaxConfigBytes = 64 * 1024;
+constexpr int MaxLineLength = 1024;
+constexpr int ConfigLines = 7;
+
+// Bytes that no text line of ours holds: a file with them is not ours.
+bool isBinary(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F;
+}
+
+// What is wrong with the shape of the file's text, or nothing.
+QString shapeFault(const QByteArray &data, const QList<QByteArray> &lines)
+{
+    for (qsizetype i = 0; i < data.size(); ++i)
+        if (isBinary(data.at(i)))
+            return QStringLiteral("it holds binary data (byte %1 at offset %2)")
+                .arg(static_cast<unsigned char>(data.at(i))).arg(i);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (lines.at(n).size() > MaxLineLength)
+            return QStringLiteral("line %1 is longer than %2 characters").arg(n + 1).arg(MaxLineLength);
+        if (n >= ConfigLines && !lines.at(n).isEmpty())
+            return QStringLiteral("it has more than %1 lines").arg(ConfigLines);
+    }
+    return {};
+}
+
+} // namespace
+
+QString configDamage;
+
 void TForm1::optionsClick()
 {
-    QFile file(configPath());
-    if (!file.exists())
+    configDamage.clear();
+    const QString path = configPath();
+    QFile file;
+    QString error;
+    const OpenResult opened = openRegularFile(file, path, error);
+    if (opened == OpenResult::Missing)
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        MessageDlg(QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()),
-                   TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
+    if (opened != OpenResult::Opened) {
+        MessageDlg(QStringLiteral("Cannot read %1: %2").arg(path, error), TMsgDlgType::mtError,
+                   TMsgDlgButtons::mbOK);
         return;
     }
-    // Seven short lines; anything past them is not ours.
-    const QByteArray data = file.read(64 * 1024);
-    QList<QByteArray> lines = data.split('\n');
+    // Seven short lines; a file beyond the limit is not read whole.
+    const QByteArray data = file.read(MaxConfigBytes + 1);
+    if (data.size() > MaxConfigBytes)
+        configDamage = QStringLiteral("it is larger than %1 bytes").arg(MaxConfigBytes);
+    else if (file.error() != QFileDevice::NoError)
+        configDamage = QStringLiteral("reading stopped: %1").arg(file.errorString());
+    QList<QByteArray> lines = data.left(MaxConfigBytes).split('\n');
     for (QByteArray &line : lines)
         if (line.endsWith('\r'))
             line.chop(1);
+    if (configDamage.isEmpty())
+        configDamage = shapeFault(data, lines);
+    for (QByteArray &line : lines)
+        line.truncate(MaxLineLength);
     const auto line = [&](int n) { return n - 1 < lines.size() ? lines.at(n - 1) : QByteArray(); };
 
     configHeader = line(1);
@@ -112,7 +171,75 @@ void TForm1::optionsClick()
     }
     if (parsePosition(line(7), value) && value != 0)
         rec->move(rec->x(), value);
+
+    // What could be read applies; the file itself is kept aside at the next
+    // save, so that nothing of it is lost.
+    if (!configDamage.isEmpty())
+        MessageDlg(QStringLiteral("The configuration file %1 could not be read whole: %2. The settings read from "
+                                  "it apply; the next save keeps the file as %3 before it writes a new one.")
+                       .arg(path, configDamage, backupPath()),
+                   TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
 }
+
+QString backupPath()
+{
+    return configPath() + QStringLiteral(".bak");
+}
+
+namespace {
+
+// Where a save of `path` goes: the path itself, or the end of its chain of
+// symbolic links, so that a linked file is replaced where it lives and the
+// link stays a link.  Anything there but a regular file is refused.
+bool saveTarget(const QString &path, QString &target, QString &error)
+{
+    QString current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        const QFileInfo info(current);
+        if (info.isSymLink()) {
+            current = info.symLinkTarget();
+            continue;
+        }
+        const QString kind = specialFileKind(current);
+        if (!kind.isEmpty()) {
+            error = QStringLiteral("Cannot save %1: %2 is %3, not a regular file; it is left as it is")
+                        .arg(path, current, kind);
+            return false;
+        }
+        target = current;
+        return true;
+    }
+    error = QStringLiteral("Cannot save %1: too many symbolic links").arg(path);
+    return false;
+}
+
+// Copies a regular file in one piece: the copy is whole or not made.
+bool copyWhole(const QString &from, const QString &to, QString &error)
+{
+    QFile source;
+    if (openRegularFile(source, from, error) != OpenResult::Opened)
+        return false;
+    QSaveFile copy(to);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        error = copy.errorString();
+        return false;
+    }
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(64 * 1024);
+        if (source.error() != QFileDevice::NoError || copy.write(chunk) != chunk.size()) {
+            error = source.error() != QFileDevice::NoError ? source.errorString() : copy.errorString();
+            copy.cancelWriting();
+            return false;
+        }
+    }
+    if (!copy.commit()) {
+        error = copy.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 // Writes the file in one piece: a failed write leaves the old file as it was.
 bool saveConfiguration(QString &error)
@@ -121,6 +248,17 @@ bool saveConfiguration(QString &error)
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         error = QStringLiteral("Cannot make the folder %1").arg(QFileInfo(path).absolutePath());
         return false;
+    }
+    QString target;
+    if (!saveTarget(path, target, error))
+        return false;
+    if (!configDamage.isEmpty() && QFileInfo::exists(target)) {
+        QString why;
+        if (!copyWhole(target, backupPath(), why)) {
+            error = QStringLiteral("Cannot keep the old configuration as %1: %2; %3 is left as it is")
+                        .arg(backupPath(), why, path);
+            return false;
+        }
     }
     QByteArray out = configHeader + "\r\n";
     for (TCheckBox *box : lineTwoBoxes())
@@ -133,7 +271,7 @@ bool saveConfiguration(QString &error)
         out += QByteArray::number(v) + "\r\n";
 
     // Unbuffered, so that a short write is seen here and the old file stays.
-    QSaveFile file(path);
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(out) != out.size()) {
         error = QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
         file.cancelWriting();
@@ -143,5 +281,6 @@ bool saveConfiguration(QString &error)
         error = QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
         return false;
     }
+    configDamage.clear();
     return true;
 }

@@ -183,11 +183,7 @@ int sonvaneMain(int argc, char **argv)
         return 0;
     }
     if (options.report) {
-        setMessageHook([](const QString &, TMsgDlgType, TMsgDlgButtons) { return int(mrOk); });
-        createWindows();
-        std::fputs(QJsonDocument(makeReport()).toJson(QJsonDocument::Indented).constData(), stdout);
-        destroyWindows();
-        setMessageHook(nullptr);
+        std::fputs(QJsonDocument(runReport()).toJson(QJsonDocument::Indented).constData(), stdout);
         MixerDriver::install(nullptr);
         return 0;
     }

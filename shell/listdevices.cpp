@@ -1,6 +1,7 @@
 #include "shell/listdevices.h"
 
 #include "mixer/audiomixer.h"
+#include "mixer/drivers/mixerdriver.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -117,6 +118,8 @@ QString controlTypeName(uint32_t type)
 
 QString listDevices()
 {
+    // Looking changes nothing, whatever the driver does on open.
+    ReadOnlyDevices readOnly;
     QString result;
     QTextStream out(&result);
     TAudioMixer mixer;

@@ -2,7 +2,10 @@
 
 #include "binding/strip.h"
 #include "mixer/audiomixer.h"
+#include "mixer/drivers/mixerdriver.h"
+#include "shell/entry.h"
 #include "shell/globals.h"
+#include "shell/messages.h"
 #include "ui/form1.h"
 #include "ui/rec.h"
 #include "ui/widgets.h"
@@ -175,5 +178,16 @@ QJsonObject makeReport()
     report[QStringLiteral("playback")] = play;
     report[QStringLiteral("recording")] = recording;
     report[QStringLiteral("cards")] = menu;
+    return report;
+}
+
+QJsonObject runReport()
+{
+    ReadOnlyDevices readOnly;
+    setMessageHook([](const QString &, TMsgDlgType, TMsgDlgButtons) { return int(mrOk); });
+    createWindows();
+    const QJsonObject report = makeReport();
+    destroyWindows();
+    setMessageHook(nullptr);
     return report;
 }

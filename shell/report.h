@@ -6,3 +6,9 @@
 // shared state, both mixer windows with every strip's widgets, the tone
 // panel and the card menu.  Its shape is described in docs/report.md.
 QJsonObject makeReport();
+
+// The whole --report run: starts the windows as usual without showing them,
+// takes makeReport() and closes them again.  The devices are read-only
+// meanwhile, so the card keeps every value the windows would write back.
+// Message boxes are answered OK.
+QJsonObject runReport();

@@ -12,9 +12,9 @@ using namespace VolumeScale;
 
 namespace {
 
-void setMuteLook(TPanel *panel, bool on)
+void setLook(TPanel *panel, bool on, TColor onColour = clRed)
 {
-    panel->setColor(on ? clRed : clSilver);
+    panel->setColor(on ? onColour : clSilver);
     panel->setBevelInner(on ? TBevel::bvLowered : TBevel::bvRaised);
 }
 
@@ -48,13 +48,16 @@ void TMixerWindow::getc(int number)
 
     bool muted = false;
     Mixer->ReadLineMute(dest, conn, muted);
-    setMuteLook(s.mute, muted);
+    setLook(s.mute, muted);
     if (!playback) {
         QPalette pal = s.nameLabel->palette();
         pal.setColor(QPalette::WindowText, muted ? Qt::white : Qt::black);
         s.nameLabel->setPalette(pal);
         s.nameImage->setPicture(muted ? QStringLiteral("redd") : QStringLiteral("fondgris"));
     }
+    // The switches show the card's state before any edit changes: the write
+    // that an edit change runs sends them back as shown.
+    readExtraSwitches(s);
 
     int32_t left = -1, right = -1, mute = -1;
     bool stereo = false, volDisabled = false, muteDisabled = false;
@@ -118,6 +121,22 @@ void TMixerWindow::editcRight(int number)
     Mixer->WriteLineVolume(destination(), s.connection(), reverseLR ? a : c, reverseLR ? c : a, mute);
     if (busyState != 2)
         placeCursor(s.rightCursor, s.rightGhost, rawToPosition(a));
+}
+
+// Each shown extra switch takes the state of the control it is bound to
+// (lime when on); a switch whose control cannot be read keeps its look.
+void TMixerWindow::readExtraSwitches(Strip &s)
+{
+    const TMixerControls *controls = nullptr;
+    if (!Mixer->findLine(destination(), s.connection(), &controls))
+        return;
+    for (TPanel *extra : {s.extra1, s.extra2}) {
+        if (extra->isHidden() || extra->Tag < 0 || extra->Tag >= controls->Count())
+            continue;
+        int32_t value = 0;
+        if (Mixer->readControl(controls->Get(extra->Tag).dwControlID, 1, 0, &value, 1))
+            setLook(extra, value != 0, clLime);
+    }
 }
 
 // Each shown extra switch writes its state (1 lime, 0 otherwise) to the

@@ -105,4 +105,27 @@ TEST_F(PulseAudio, SonvaneFollowsTheSoundServer)
     EXPECT_EQ(busyState, 0);
 }
 
+TEST_F(PulseAudio, ReportAndDeviceListLeaveTheServerAsItWas)
+{
+    // Volumes that the windows would write back quantised.
+    ASSERT_EQ(run("amixer", {"-D", "default", "-q", "sset", "Master", "33333"}), 0);
+    ASSERT_EQ(run("amixer", {"-D", "default", "-q", "sset", "Capture", "65536,60000"}), 0);
+    const auto state = [] {
+        QString master, capture;
+        run("amixer", {"-D", "default", "sget", "Master"}, &master);
+        run("amixer", {"-D", "default", "sget", "Capture"}, &capture);
+        return master + capture;
+    };
+    const QString before = state();
+    ASSERT_TRUE(before.contains("Playback 33333")) << before.toStdString();
+    for (const char *option : {"--report", "--list-devices"}) {
+        SCOPED_TRACE(option);
+        QProcess sonvane;
+        sonvane.start(QStringLiteral(SONVANE_BINARY), {QLatin1String(option)});
+        ASSERT_TRUE(sonvane.waitForFinished(30000));
+        EXPECT_EQ(sonvane.exitCode(), 0) << sonvane.readAllStandardError().toStdString();
+        EXPECT_EQ(state(), before);
+    }
+}
+
 } // namespace

@@ -2,8 +2,13 @@
 
 #include "helpers.h"
 #include "shell/entry.h"
+#include "shell/globals.h"
+#include "shell/listdevices.h"
+#include "shell/report.h"
+#include "ui/widgets.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -121,6 +126,102 @@ TEST(CommandLine, ReportPrintsTheStateOfBothMixers)
     const ProcessResult system = runSonvane({QStringLiteral("--report")});
     EXPECT_EQ(system.status, 0) << system.err.toStdString();
     EXPECT_TRUE(QJsonDocument::fromJson(system.out.toUtf8()).isObject());
+}
+
+// Every value of every control of every device, read through the driver
+// (meters, which move by themselves, left out).
+std::vector<int32_t> everyValue(MixerDriver &driver)
+{
+    std::vector<int32_t> all;
+    for (uint32_t device = 0; device < driver.getNumDevs(); ++device) {
+        HMIXER handle = 0;
+        MIXERCAPS caps;
+        if (driver.open(&handle, device, nullptr) != MMSYSERR_NOERROR
+            || driver.getDevCaps(device, &caps) != MMSYSERR_NOERROR)
+            continue;
+        std::vector<MIXERLINE> lines;
+        for (uint32_t d = 0; d < caps.cDestinations; ++d) {
+            MIXERLINE dest;
+            dest.dwDestination = d;
+            driver.getLineInfo(handle, &dest, MIXER_GETLINEINFOF_DESTINATION);
+            lines.push_back(dest);
+            for (uint32_t s = 0; s < dest.cConnections; ++s) {
+                MIXERLINE source;
+                source.dwDestination = d;
+                source.dwSource = s;
+                driver.getLineInfo(handle, &source, MIXER_GETLINEINFOF_SOURCE);
+                lines.push_back(source);
+            }
+        }
+        for (const MIXERLINE &line : lines) {
+            std::vector<MIXERCONTROL> controls(line.cControls);
+            MIXERLINECONTROLS request;
+            request.dwLineID = line.dwLineID;
+            request.cControls = line.cControls;
+            request.pamxctrl = controls.data();
+            driver.getLineControls(handle, &request, MIXER_GETLINECONTROLSF_ALL);
+            for (const MIXERCONTROL &c : controls) {
+                if ((c.dwControlType & MIXERCONTROL_CT_CLASS_MASK) == MIXERCONTROL_CT_CLASS_METER)
+                    continue;
+                MIXERCONTROLDETAILS details;
+                details.dwControlID = c.dwControlID;
+                details.cChannels = (c.fdwControl & MIXERCONTROL_CONTROLF_UNIFORM) ? 1 : line.cChannels;
+                details.cMultipleItems = (c.fdwControl & MIXERCONTROL_CONTROLF_MULTIPLE) ? c.cMultipleItems : 0;
+                std::vector<int32_t> values(detailEntries(details));
+                details.paDetails = values.data();
+                EXPECT_EQ(driver.getControlDetails(handle, &details, MIXER_GETCONTROLDETAILSF_VALUE), MMSYSERR_NOERROR);
+                all.insert(all.end(), values.begin(), values.end());
+            }
+        }
+        driver.close(handle);
+    }
+    return all;
+}
+
+TEST(CommandLine, ReportAndDeviceListLeaveTheCardAsItWas)
+{
+    // Values that the windows would write back quantised: 33333 shows 50
+    // and would become 32750, 64845 shows 99 and would become 65535; the
+    // switches are on.
+    const std::string uneven = R"({"name":"Uneven","destinations":[
+      {"name":"Speakers","type":"speakers","controls":[{"type":"volume","name":"v","values":[33333,64845]},
+         {"type":"mute","name":"m","uniform":true,"values":0},{"type":"loudness","name":"Loud","uniform":true,"values":1}],
+       "sources":[{"name":"Mic","channels":1,"controls":[{"type":"volume","name":"v","values":[1]},
+                  {"type":"onoff","name":"Boost","values":1}]}]},
+      {"name":"Recording","type":"wavein","controls":[
+         {"type":"mux","name":"Select","uniform":true,"items":2,"values":[0,1]},
+         {"type":"volume","name":"Rec","values":[65535,64900]}],
+       "sources":[{"name":"Mic","channels":1,"controls":[{"type":"volume","name":"v","values":[33333]}]},
+                  {"name":"Line","controls":[{"type":"volume","name":"v","values":[12345,54321]}]}]}]})";
+    std::vector<std::string> cards{uneven};
+    for (const QString &file : QDir(sourceDir() + "/cards").entryList({"*.json"})) {
+        QFile f(sourceDir() + "/cards/" + file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        cards.push_back(f.readAll().toStdString());
+    }
+    for (const std::string &json : cards) {
+        VirtualMixerDriver *driver = installCards({json});
+        SCOPED_TRACE(driver->card(0).caps.szPname);
+        const std::vector<int32_t> before = everyValue(*driver);
+        resetGlobals();
+        const QJsonObject report = runReport();
+        EXPECT_EQ(everyValue(*driver), before) << "--report";
+        listDevices();
+        EXPECT_EQ(everyValue(*driver), before) << "--list-devices";
+        EXPECT_FALSE(MixerDriver::readOnly()) << "writes go through again afterwards";
+
+        if (json == uneven) {
+            // It shows what the windows show.
+            const QJsonObject master = report["playback"]["strips"][0]["widgets"].toObject();
+            EXPECT_EQ(master["mainEdit"]["text"].toString(), "50");
+            EXPECT_EQ(master["rightEdit"]["text"].toString(), "99");
+            EXPECT_EQ(master["extra1"]["color"].toInt(), clLime);
+            const QJsonObject mic = report["playback"]["strips"][1]["widgets"].toObject();
+            EXPECT_EQ(mic["extra1"]["color"].toInt(), clLime);
+            EXPECT_EQ(report["playback"]["strips"][0]["card"]["left"].toInt(), 33333) << "the card as it was";
+        }
+        MixerDriver::install(nullptr);
+    }
 }
 
 TEST(CommandLine, OptionsAreParsed)

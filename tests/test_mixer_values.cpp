@@ -3,6 +3,8 @@
 #include "helpers.h"
 #include "mixer/audiomixer.h"
 
+#include <algorithm>
+
 namespace {
 
 const char *valuesCard = R"({"name":"Values","destinations":[
@@ -215,6 +217,63 @@ TEST_F(MixerValues, RequestsLargerThanTheBuffersAreRefused)
 
     int32_t values[TAudioMixer::ValueEntries];
     EXPECT_FALSE(mixer->readControl(mixerControl->info.dwControlID, 2, 16, values, TAudioMixer::ValueEntries));
+}
+
+// Passes every request on, keeping the largest entry count that reached it.
+class CountingDriver : public VirtualMixerDriver
+{
+public:
+    using VirtualMixerDriver::VirtualMixerDriver;
+    static uint64_t entries(const MIXERCONTROLDETAILS &d)
+    {
+        return uint64_t{d.cChannels} * std::max(d.cMultipleItems, 1u);
+    }
+    MMRESULT getControlDetails(HMIXER handle, MIXERCONTROLDETAILS *details, uint32_t flags) override
+    {
+        largest = std::max(largest, entries(*details));
+        return VirtualMixerDriver::getControlDetails(handle, details, flags);
+    }
+    MMRESULT setControlDetails(HMIXER handle, const MIXERCONTROLDETAILS *details, uint32_t flags) override
+    {
+        largest = std::max(largest, entries(*details));
+        return VirtualMixerDriver::setControlDetails(handle, details, flags);
+    }
+    uint64_t largest = 0;
+};
+
+TEST_F(MixerValues, SelectionsLargerThanTheBufferAreRefusedBeforeAnyEntryIsTouched)
+{
+    struct Case
+    {
+        const char *what;
+        uint32_t channels, items; // as the device describes the selection
+    };
+    const Case cases[] = {
+        {"a MUX with 40 items", 1, 40},
+        {"an item count whose product with the channels wraps to 2", 2, 0x80000001u},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<VirtualCard> cards{cardFromJson(valuesCard)};
+        VirtualControl &mux = cards[0].destinations[1].line.controls[0];
+        cards[0].destinations[1].line.info.cChannels = c.channels;
+        if (c.channels > 1)
+            mux.info.fdwControl &= ~MIXERCONTROL_CONTROLF_UNIFORM;
+        mux.info.cMultipleItems = c.items;
+        auto *counting = new CountingDriver(std::move(cards));
+        mixer.reset();
+        MixerDriver::install(counting);
+        mixer = std::make_unique<TAudioMixer>();
+        const std::vector<int32_t> before = mux.values;
+
+        mixer->WriteLineVolume(1, 1, -1, -1, 1);
+        bool muted = true;
+        EXPECT_TRUE(mixer->ReadLineMute(1, 1, muted));
+        EXPECT_FALSE(muted);
+        EXPECT_EQ(read(1, 1).mute, -1);
+        EXPECT_LE(counting->largest, uint64_t{TAudioMixer::ValueEntries}) << "no oversized request reached the device";
+        EXPECT_EQ(counting->card(0).destinations[1].line.controls[0].values, before);
+    }
 }
 
 TEST_F(MixerValues, SelectionPositionsPastTheItemsAreRefused)

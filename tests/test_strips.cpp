@@ -390,6 +390,26 @@ TEST_F(Strips, ExtraSwitchesAreWrittenWithEveryMainWrite)
     EXPECT_EQ(boost->values, std::vector<int32_t>{0});
 }
 
+TEST_F(Strips, StartingShowsEverySwitchFromTheCardAndLeavesItAsItWas)
+{
+    std::string card = stripsCard();
+    const std::string off = R"("name":"Boost","uniform":true,"values":0)";
+    card.replace(card.find(off), off.size(), R"("name":"Boost","uniform":true,"values":1)");
+    startShown(card);
+    Strip &s = Form1->strip(3);
+    VirtualControl *boost = driver->findControl(0, 0, 1, MIXERCONTROL_CONTROLTYPE_ONOFF);
+    EXPECT_EQ(s.extra1->Color(), clLime);
+    EXPECT_EQ(s.extra1->BevelInner(), TBevel::bvLowered);
+    EXPECT_EQ(boost->values, std::vector<int32_t>{1}) << "starting left the switch on";
+
+    // Switched off by another program: the next refresh shows it off.
+    driver->changeValues(0, *boost, {0});
+    settle();
+    EXPECT_EQ(s.extra1->Color(), clSilver);
+    EXPECT_EQ(s.extra1->BevelInner(), TBevel::bvRaised);
+    EXPECT_EQ(boost->values, std::vector<int32_t>{0});
+}
+
 TEST_F(Strips, ChannelSwapExchangesWhatTheEditsWrite)
 {
     startShown();

@@ -4,6 +4,7 @@
 #include "helpers.h"
 #include <QPushButton>
 #include "mixer/audiomixer.h"
+#include "mixer/drivers/regularfile.h"
 #include "shell/config.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -18,12 +19,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -277,7 +280,6 @@ TEST_F(Configuration, ThePathFollowsXdgConfigHome)
 
 TEST_F(Configuration, FileContentsRead)
 {
-    static const char binary[] = "\x00\xff\x01\r\n\x80\x00\r\n\xfe\r\n\x01\x02";
     struct Case
     {
         const char *what;
@@ -298,8 +300,6 @@ TEST_F(Configuration, FileContentsRead)
         {"zero keeps the window centred", "h\r\n\r\n\r\n0\r\n50\r\n", all, "1111", true, true, {}, {}},
         {"unix line ends", "h\n" + QByteArray(23, '0') + "\n1111\n5\n6\n7\n8\n", QString(23, QLatin1Char('0')), "1111",
          false, false, {5, 6}, {7, 8}},
-        {"binary", QByteArray(binary, sizeof binary - 1), "11111111111111111111111",
-         "1111", true, true, {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,6 +407,144 @@ TEST_F(Configuration, AFailedSaveLosesNothing)
     withBlockedFolder([] { rec->saveClick(); });
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_TRUE(messages.texts[0].startsWith("Cannot make the folder")) << messages.texts[0].toStdString();
+}
+
+TEST_F(Configuration, AFileNotReadWholeIsKeptAsBakAtTheNextSave)
+{
+    static const char binary[] = "\x00\xff\x01\r\n\x80\x00\r\n\xfe\r\n\x01\x02";
+    struct Case
+    {
+        const char *what;
+        QByteArray file;
+        const char *reason;
+        const char *options; // what applies all the same
+    };
+    const Case cases[] = {
+        {"binary", QByteArray(binary, sizeof binary - 1), "it holds binary data (byte 0 at offset 0)", "1111"},
+        {"a line over the limit", "h\r\n" + QByteArray(2000, '1') + "\r\n0000\r\n",
+         "line 2 is longer than 1024 characters", "0000"},
+        {"larger than the limit", "h\r\n1\r\n0010\r\n" + QByteArray(70000, '\n'), "it is larger than 65536 bytes",
+         "0010"},
+        {"more than seven lines", "h\r\n1\r\n0100\r\n1\r\n2\r\n3\r\n4\r\nmine\r\n", "it has more than 7 lines",
+         "0100"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeConfig(c.file);
+        QFile::remove(backupPath());
+        messages.texts.clear();
+        messages.types.clear();
+        driver = installCards({layoutCard({})});
+        resetGlobals();
+        createWindows();
+        EXPECT_EQ(options(), c.options);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.types[0], TMsgDlgType::mtWarning);
+        EXPECT_TRUE(messages.texts[0].contains(c.reason)) << messages.texts[0].toStdString();
+        EXPECT_TRUE(messages.texts[0].contains(backupPath())) << messages.texts[0].toStdString();
+
+        rec->saveClick();
+        QFile kept(backupPath());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.file) << "the old file is kept whole";
+        EXPECT_TRUE(readConfig().contains("\r\n" + QByteArray(c.options) + "\r\n"));
+
+        // Kept once: the next save only replaces the new file.
+        QFile::remove(backupPath());
+        rec->saveClick();
+        EXPECT_FALSE(QFile::exists(backupPath()));
+        destroyWindows();
+    }
+    QFile::remove(backupPath());
+}
+
+TEST_F(Configuration, ALinkedFileIsSavedInPlaceOfItsTarget)
+{
+    QTemporaryDir dotfiles;
+    const QString target = dotfiles.filePath(QStringLiteral("Sonvane.ini"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Linked\r\n");
+    file.close();
+    writeConfig({});
+    QFile::remove(configPath());
+    ASSERT_TRUE(QFile::link(target, configPath()));
+
+    startRunning();
+    EXPECT_EQ(configHeader, "Linked");
+    Form1->move(77, 88);
+    rec->saveClick();
+    EXPECT_EQ(messages.texts, std::vector<QString>{"Your new configuration is saved..."});
+    EXPECT_EQ(QFileInfo(configPath()).symLinkTarget(), target) << "the link stays a link";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("Linked\r\n11111111111111111111111\r\n1111\r\n77\r\n88\r\n"));
+    file.close();
+
+    // A link whose target is gone makes the target.
+    QFile::remove(target);
+    rec->saveClick();
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(QFileInfo(configPath()).symLinkTarget(), target);
+}
+
+TEST_F(Configuration, ASpecialFileIsNeitherWaitedForNorReplaced)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> make;
+        const char *kind;
+        QString seenAt; // the path the save names as special
+    };
+    const QString path = configPath();
+    const Case cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); }, "a named pipe", path},
+        {"a link to a device", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path)); }, "a device",
+         QStringLiteral("/dev/null")},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(path)); }, "a folder", path},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeConfig({});
+        QFile::remove(path);
+        c.make();
+        messages.texts.clear();
+        messages.types.clear();
+        startRunning(); // would wait for ever on the pipe
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.types[0], TMsgDlgType::mtError);
+        EXPECT_EQ(messages.texts[0], QStringLiteral("Cannot read %1: it is %2, not a regular file").arg(path, c.kind));
+
+        rec->saveClick();
+        ASSERT_EQ(messages.texts.size(), 2u);
+        EXPECT_EQ(messages.types[1], TMsgDlgType::mtError);
+        EXPECT_EQ(messages.texts[1], QStringLiteral("Cannot save %1: %2 is %3, not a regular file; it is left as it is")
+                                         .arg(path, c.seenAt, c.kind));
+        EXPECT_EQ(specialFileKind(path), c.kind) << "left alone";
+        destroyWindows();
+        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+}
+
+TEST_F(Configuration, PositionsFarBeyondAnyScreenAreClamped)
+{
+    writeConfig("h\r\n\r\n\r\n2147483647\r\n-2147483648\r\n99999999999999999999999\r\n-99999999999999999999\r\n");
+    startRunning();
+    EXPECT_EQ(Form1->pos(), QPoint(PositionLimit, -PositionLimit));
+    EXPECT_EQ(rec->pos(), QPoint(PositionLimit, -PositionLimit));
+    rec->saveClick();
+    EXPECT_TRUE(readConfig().endsWith("1000000\r\n-1000000\r\n1000000\r\n-1000000\r\n"));
+    // Showing and docking do their sums without overflow (the sanitizer
+    // build checks them).
+    Form1->show();
+    rec->show();
+    rec->dock(true);
+    rec->dock(false);
+    processEvents();
+    EXPECT_EQ(Form1->pos(), QPoint(PositionLimit, -PositionLimit));
 }
 
 TEST_F(Configuration, QuitAsksToSave)

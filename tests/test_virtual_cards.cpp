@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 class VirtualCards : public ::testing::Test
@@ -134,6 +136,27 @@ TEST_F(VirtualCards, BrokenCardFilesGiveOneClearMessage)
             {"type":"peakmeter","name":"p","items":2}]}]})", "a meter has no \"items\""},
         {R"({"name":"x","destinations":[{"name":"d","type":"speakers","controls":[
             {"type":"volume","name":"v","uniform":"yes"}]}]})", "\"uniform\" must be true or false"},
+        // Numbers are whole 32-bit values: no wrapping into negatives.
+        {R"({"name":"x","destinations":[{"name":"d","type":"speakers","controls":[
+            {"type":"custom","name":"c","max":2147483647,"values":[4294967295,0]}]}]})",
+         "destination 0, control 0: value 1 must be a whole number from -2147483648 to 2147483647"},
+        {R"({"name":"x","destinations":[{"name":"d","type":"speakers","controls":[
+            {"type":"custom","name":"c","min":-2147483648,"values":-2147483649}]}]})",
+         "\"values\" must be a whole number from -2147483648 to 2147483647"},
+        {R"({"name":"x","destinations":[{"name":"d","type":"wavein","controls":[
+            {"type":"mux","name":"m","uniform":true,"items":3,"values":[0,0,0]}]}]})",
+         "destination 0, control 0: a MUX has exactly one item on; this one has 0 on"},
+        {R"({"name":"x","destinations":[{"name":"d","type":"wavein","controls":[
+            {"type":"mux","name":"m","items":2,"values":[1,0,1,1]}]}]})",
+         "a MUX has exactly one item on; channel 2 has 2 on"},
+        {R"({"name":"x","destinations":[{"name":"d","type":"speakers","controls":[
+            {"type":"peakmeter","name":"p","values":[40000,0]}]}]})", "value 40000 is outside -32768 .. 32767"},
+        {R"({"name":"x","destinations":[{"name":"d","type":"speakers","controls":[
+            {"type":"booleanmeter","name":"p","min":0,"max":1,"values":[0,-1]}]}]})", "value -1 is outside 0 .. 1"},
+        {"{\"name\":\"x\",\n \"destinations\":[{\"name\":\"d\",\"type\":\"speakers\",\n"
+         " \"channels\":2,\"chan\\u006eels\":1}]}",
+         "test.json: line 3: the member \"channels\" appears twice in one object"},
+        {R"({"name":"x","name":"y"})", "line 1: the member \"name\" appears twice"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
@@ -147,6 +170,15 @@ TEST_F(VirtualCards, BrokenCardFilesGiveOneClearMessage)
     }
 }
 
+TEST_F(VirtualCards, SameNamesInOtherObjectsAndAMuxWithoutValues)
+{
+    const VirtualCard card = cardFromJson(R"({"name":"x","destinations":[
+        {"name":"d","type":"wavein","controls":[{"type":"mux","name":"m","items":["a","b"]}],
+         "sources":[{"name":"a","controls":[{"name":"v","type":"volume"}]},{"name":"b"}]}]})");
+    EXPECT_EQ(card.destinations[0].line.controls[0].values, (std::vector<int32_t>{1, 0, 1, 0}))
+        << "a MUX given no values starts on its first item";
+}
+
 TEST_F(VirtualCards, UnreadableFilesAreReported)
 {
     QTemporaryDir dir;
@@ -157,6 +189,17 @@ TEST_F(VirtualCards, UnreadableFilesAreReported)
     binary.write(QByteArray("\x00\xff\xfe{", 4));
     binary.close();
     EXPECT_THROW(loadVirtualCard(binary.fileName()), CardFileError);
+
+    // A named pipe is refused at once instead of waiting for a writer.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.json"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    try {
+        loadVirtualCard(fifo);
+        ADD_FAILURE() << "a named pipe was read";
+    } catch (const CardFileError &e) {
+        EXPECT_NE(std::string(e.what()).find("pipe.json: cannot read the card file: it is a named pipe, not a regular file"),
+                  std::string::npos) << e.what();
+    }
 }
 
 } // namespace

@@ -97,6 +97,7 @@ private:
     void setSeparate(Strip &s);
     void nameMouseDown(Strip &s);
     void nameMouseUp(Strip &s);
+    void readExtraSwitches(Strip &s);
     void writeExtraSwitches(Strip &s);
 
     std::span<Strip> FStrips;

@@ -9,22 +9,85 @@ QEvent::Type MixerNoticeEvent::eventType()
 }
 
 namespace {
-std::unique_ptr<MixerDriver> &installedDriver()
+
+// Another driver's devices with every value write dropped.
+class ReadOnlyMixerDriver : public MixerDriver
 {
-    static std::unique_ptr<MixerDriver> driver;
-    return driver;
+public:
+    explicit ReadOnlyMixerDriver(MixerDriver *device) : inner(device) {}
+
+    uint32_t getNumDevs() override { return inner->getNumDevs(); }
+    MMRESULT open(HMIXER *handle, uint32_t device, QObject *noticeTarget) override
+    {
+        return inner->open(handle, device, noticeTarget);
+    }
+    MMRESULT close(HMIXER handle) override { return inner->close(handle); }
+    MMRESULT getDevCaps(uint32_t device, MIXERCAPS *caps) override { return inner->getDevCaps(device, caps); }
+    MMRESULT getLineInfo(HMIXER handle, MIXERLINE *line, uint32_t flags) override
+    {
+        return inner->getLineInfo(handle, line, flags);
+    }
+    MMRESULT getLineControls(HMIXER handle, MIXERLINECONTROLS *request, uint32_t flags) override
+    {
+        return inner->getLineControls(handle, request, flags);
+    }
+    MMRESULT getControlDetails(HMIXER handle, MIXERCONTROLDETAILS *details, uint32_t flags) override
+    {
+        return inner->getControlDetails(handle, details, flags);
+    }
+    // Accepted, so that the windows go on exactly as after a real write.
+    MMRESULT setControlDetails(HMIXER, const MIXERCONTROLDETAILS *, uint32_t) override { return MMSYSERR_NOERROR; }
+
+private:
+    MixerDriver *inner;
+};
+
+struct Installed
+{
+    std::unique_ptr<MixerDriver> driver;
+    std::unique_ptr<ReadOnlyMixerDriver> readOnlyView;
+};
+
+Installed &installed()
+{
+    static Installed state;
+    return state;
 }
+
 } // namespace
 
 MixerDriver *MixerDriver::current()
 {
-    auto &driver = installedDriver();
-    if (!driver)
-        driver = std::make_unique<NoMixerDriver>();
-    return driver.get();
+    Installed &state = installed();
+    if (!state.driver)
+        state.driver = std::make_unique<NoMixerDriver>();
+    if (state.readOnlyView)
+        return state.readOnlyView.get();
+    return state.driver.get();
 }
 
 void MixerDriver::install(MixerDriver *driver)
 {
-    installedDriver().reset(driver);
+    Installed &state = installed();
+    const bool readOnly = state.readOnlyView != nullptr;
+    state.readOnlyView.reset();
+    state.driver.reset(driver);
+    setReadOnly(readOnly);
+}
+
+void MixerDriver::setReadOnly(bool readOnly)
+{
+    Installed &state = installed();
+    if (!readOnly)
+        state.readOnlyView.reset();
+    else if (!state.readOnlyView) {
+        if (!state.driver)
+            state.driver = std::make_unique<NoMixerDriver>();
+        state.readOnlyView = std::make_unique<ReadOnlyMixerDriver>(state.driver.get());
+    }
+}
+
+bool MixerDriver::readOnly()
+{
+    return installed().readOnlyView != nullptr;
 }

@@ -52,6 +52,26 @@ public:
     // without one, the system has no mixer devices.
     static MixerDriver *current();
     static void install(MixerDriver *driver);
+
+    // While read-only, current() shows the installed driver's devices but
+    // accepts and drops every value write.  Commands that only look at a
+    // card run so, because reads that the windows write straight back
+    // (quantised) would otherwise change what they look at.
+    static void setReadOnly(bool readOnly);
+    static bool readOnly();
+};
+
+// Makes the devices read-only for as long as it lives.
+class ReadOnlyDevices
+{
+public:
+    ReadOnlyDevices() : was(MixerDriver::readOnly()) { MixerDriver::setReadOnly(true); }
+    ~ReadOnlyDevices() { MixerDriver::setReadOnly(was); }
+    ReadOnlyDevices(const ReadOnlyDevices &) = delete;
+    ReadOnlyDevices &operator=(const ReadOnlyDevices &) = delete;
+
+private:
+    bool was;
 };
 
 // A driver that has no devices: every request fails.

@@ -1,14 +1,19 @@
 // Reading virtual card descriptions (format: docs/virtual-cards.md).
 
+#include "mixer/drivers/regularfile.h"
 #include "mixer/drivers/virtualdriver.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,6 +77,61 @@ const Named controlTypes[] = {
     {"multipleselect", MIXERCONTROL_CONTROLTYPE_MULTIPLESELECT},
     {"mixer", MIXERCONTROL_CONTROLTYPE_MIXER},
 };
+
+// A MUX or another single-choice list: exactly one item is on.
+bool singleSelect(uint32_t type)
+{
+    return (type & MIXERCONTROL_CT_CLASS_MASK) == MIXERCONTROL_CT_CLASS_LIST && !(type & 0x01000000u);
+}
+
+// The text of a JSON string token, quotes included.
+QString stringToken(const QByteArray &token)
+{
+    if (!token.contains('\\'))
+        return QString::fromUtf8(token.mid(1, token.size() - 2));
+    return QJsonDocument::fromJson('[' + token + ']').array().at(0).toString();
+}
+
+// QJsonDocument keeps one of two equal member names silently; a card file
+// that says a thing twice is refused instead.  `json` has been parsed
+// already, so it is well formed.  Returns the line and name of the first
+// repeated member, or line 0.
+std::pair<int, QString> repeatedMember(const QByteArray &json)
+{
+    struct Level
+    {
+        bool object;
+        bool expectName;
+        QSet<QString> names;
+    };
+    std::vector<Level> levels;
+    int line = 1;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json.at(i);
+        if (c == '\n') {
+            ++line;
+        } else if (c == '"') {
+            qsizetype end = i + 1;
+            while (end < json.size() && json.at(end) != '"')
+                end += json.at(end) == '\\' ? 2 : 1;
+            if (!levels.empty() && levels.back().object && levels.back().expectName) {
+                const QString name = stringToken(json.mid(i, end - i + 1));
+                if (levels.back().names.contains(name))
+                    return {line, name};
+                levels.back().names.insert(name);
+                levels.back().expectName = false;
+            }
+            i = end;
+        } else if (c == '{' || c == '[') {
+            levels.push_back({c == '{', c == '{', {}});
+        } else if ((c == '}' || c == ']') && !levels.empty()) {
+            levels.pop_back();
+        } else if (c == ',' && !levels.empty() && levels.back().object) {
+            levels.back().expectName = true;
+        }
+    }
+    return {0, {}};
+}
 
 // Walks a JSON document, keeping the path of the member being read so that
 // every error says where it is.
@@ -264,16 +324,31 @@ public:
                                 .arg(count).arg(c.storedChannels).arg(c.items).arg(a.size()));
             for (qsizetype i = 0; i < a.size(); ++i)
                 c.values[static_cast<std::size_t>(i)] = static_cast<int32_t>(
-                    integer(a[i], where, QStringLiteral("value %1").arg(i + 1), INT32_MIN, UINT32_MAX));
+                    integer(a[i], where, QStringLiteral("value %1").arg(i + 1), INT32_MIN, INT32_MAX));
         } else {
-            const auto one = static_cast<int32_t>(integer(values, where, QStringLiteral("\"values\""), INT32_MIN, UINT32_MAX));
+            const auto one = static_cast<int32_t>(integer(values, where, QStringLiteral("\"values\""), INT32_MIN, INT32_MAX));
             c.values.assign(count, one);
         }
-        if (fader)
+        if (fader || meter)
             for (int32_t v : c.values)
                 if (v < c.info.Bounds.lMinimum || v > c.info.Bounds.lMaximum)
                     fail(where, QStringLiteral("value %1 is outside %2 .. %3")
                                     .arg(v).arg(c.info.Bounds.lMinimum).arg(c.info.Bounds.lMaximum));
+        if (singleSelect(c.info.dwControlType)) {
+            // One item on per channel, as on a real card; without values the
+            // first item is on.
+            for (uint32_t ch = 0; ch < c.storedChannels; ++ch) {
+                const auto row = c.values.begin() + static_cast<std::ptrdiff_t>(ch * c.items);
+                if (values.isUndefined())
+                    *row = 1;
+                const auto on = std::count_if(row, row + c.items, [](int32_t v) { return v != 0; });
+                if (on != 1)
+                    fail(where, QStringLiteral("a MUX has exactly one item on; %1 has %2 on")
+                                    .arg(c.storedChannels == 1 ? QStringLiteral("this one")
+                                                               : QStringLiteral("channel %1").arg(ch + 1))
+                                    .arg(on));
+            }
+        }
         return c;
     }
 
@@ -349,14 +424,18 @@ VirtualCard parseVirtualCard(const QByteArray &json, const QString &path)
         const int line = static_cast<int>(before.count('\n')) + 1;
         reader.fail(QString(), QStringLiteral("not valid JSON at line %1: %2").arg(line).arg(error.errorString()));
     }
+    const auto [line, name] = repeatedMember(json);
+    if (line > 0)
+        reader.fail(QString(), QStringLiteral("line %1: the member \"%2\" appears twice in one object").arg(line).arg(name));
     return reader.card(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
 }
 
 VirtualCard loadVirtualCard(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CardFileError(QStringLiteral("%1: cannot read the card file: %2").arg(path, file.errorString()).toStdString());
+    QFile file;
+    QString error;
+    if (openRegularFile(file, path, error) != OpenResult::Opened)
+        throw CardFileError(QStringLiteral("%1: cannot read the card file: %2").arg(path, error).toStdString());
     constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
     const QByteArray data = file.read(MaxFileSize + 1);
     if (data.size() > MaxFileSize)
