@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-private-dev libgl-dev libasound2-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth openbox trayer xdotool fonts-liberation2 x11-utils imagemagick
+  xvfb xauth openbox trayer xdotool fonts-liberation2 x11-utils imagemagick python3
   pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
   clang libclang-rt-14-dev
 )

@@ -4,6 +4,7 @@
 #include "shell/globals.h"
 #include "shell/listdevices.h"
 #include "shell/messages.h"
+#include "shell/remote.h"
 #include "shell/report.h"
 #include "shell/singleinstance.h"
 #include "ui/form1.h"
@@ -37,6 +38,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             options.listDevices = true;
         } else if (arg == QLatin1String("--report")) {
             options.report = true;
+        } else if (arg == QLatin1String("--report-running")) {
+            options.reportRunning = true;
         } else if (arg == QLatin1String("--show") || arg.startsWith(QLatin1String("--show="))) {
             QString list;
             if (arg.contains(QLatin1Char('=')))
@@ -89,6 +92,7 @@ QString usageText()
         "  --list-devices                  print every mixer device's lines and controls\n"
         "  --report                        start without showing a window, print the state of\n"
         "                                  both mixers as JSON and exit\n"
+        "  --report-running                print the report of the Sonvane that is running\n"
         "  --show play,rec,vu              show these windows once started\n"
         "  --help                          show this help\n"
         "  --version                       show the version\n");
@@ -149,6 +153,10 @@ int sonvaneMain(int argc, char **argv)
     if (options.version) {
         std::printf("Sonvane %s\n", SONVANE_VERSION);
         return 0;
+    }
+    if (options.reportRunning) {
+        QCoreApplication application(argc, argv);
+        return printRunningReport();
     }
     // Card files are checked before anything else starts.
     std::vector<VirtualCard> cards;
@@ -212,6 +220,7 @@ int sonvaneMain(int argc, char **argv)
 
     windowsToShow = options.show;
     createWindows();
+    startRemoteServer(&app);
     Form3->show();
     const int status = terminateRequested() ? 0 : app.exec();
     destroyWindows();

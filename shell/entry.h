@@ -13,6 +13,7 @@ struct CommandLine
     QStringList virtualCards;
     bool listDevices = false;
     bool report = false;
+    bool reportRunning = false;
     QStringList show; // windows to show once started: play, rec, vu
     bool help = false;
     bool version = false;

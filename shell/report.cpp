@@ -7,10 +7,12 @@
 #include "shell/globals.h"
 #include "shell/messages.h"
 #include "ui/form1.h"
+#include "ui/form2.h"
 #include "ui/rec.h"
 #include "ui/widgets.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QMenu>
 
@@ -34,6 +36,10 @@ QJsonObject describe(QWidget *w, QWidget *window)
     o[QStringLiteral("visible")] = w->isVisibleTo(window);
     o[QStringLiteral("x")] = w->x();
     o[QStringLiteral("y")] = w->y();
+    // Where it lies in its window, for pointing at it.
+    const QPoint at = w->mapTo(window, QPoint(0, 0));
+    o[QStringLiteral("windowX")] = at.x();
+    o[QStringLiteral("windowY")] = at.y();
     o[QStringLiteral("width")] = w->width();
     o[QStringLiteral("height")] = w->height();
     if (!w->isEnabled())
@@ -90,6 +96,17 @@ QJsonObject cardValues(TMixerWindow *window, const Strip &s)
     o[QStringLiteral("right")] = right;
     o[QStringLiteral("mute")] = mute;
     o[QStringLiteral("stereo")] = stereo;
+    // The bound extra switches as the card holds them, by role.
+    const TMixerControls *controls = nullptr;
+    if (window->Mixer->findLine(window->destination(), s.connection(), &controls)) {
+        for (const auto &[role, extra] : {std::pair<const char *, TPanel *>{"extra1", s.extra1}, {"extra2", s.extra2}}) {
+            if (extra->isHidden() || extra->Tag < 0 || extra->Tag >= controls->Count())
+                continue;
+            int32_t value = -1;
+            window->Mixer->readControl(controls->Get(extra->Tag).dwControlID, 1, 0, &value, 1);
+            o[QLatin1String(role)] = value;
+        }
+    }
     return o;
 }
 
@@ -120,6 +137,9 @@ QJsonArray describeStrips(TMixerWindow *window)
 QJsonObject describeWindow(TSkinWindow *window, QLabel *title)
 {
     QJsonObject o;
+    o[QStringLiteral("visible")] = window->isVisible();
+    o[QStringLiteral("x")] = window->x();
+    o[QStringLiteral("y")] = window->y();
     o[QStringLiteral("width")] = window->width();
     o[QStringLiteral("height")] = window->height();
     o[QStringLiteral("title")] = title->text();
@@ -151,6 +171,7 @@ QJsonObject makeReport()
     state[QStringLiteral("meterSel")] = meterSel;
     state[QStringLiteral("meterDest")] = meterDest;
     state[QStringLiteral("meterName")] = meterName;
+    state[QStringLiteral("magnet")] = rec->magnet->isChecked();
 
     QJsonObject play = describeWindow(Form1, Form1->Label14);
     play[QStringLiteral("strips")] = describeStrips(Form1);
@@ -173,8 +194,16 @@ QJsonObject makeReport()
         menu.append(item);
     }
 
+    QJsonObject overPeak;
+    overPeak[QStringLiteral("visible")] = Form2->isVisible();
+    overPeak[QStringLiteral("x")] = Form2->x();
+    overPeak[QStringLiteral("y")] = Form2->y();
+    overPeak[QStringLiteral("count")] = overPeakCount;
+    overPeak[QStringLiteral("events")] = Form2->ComboBox4->count();
+
     QJsonObject report;
     report[QStringLiteral("state")] = state;
+    report[QStringLiteral("overPeak")] = overPeak;
     report[QStringLiteral("playback")] = play;
     report[QStringLiteral("recording")] = recording;
     report[QStringLiteral("cards")] = menu;

@@ -180,17 +180,8 @@ void TForm1::Timer1Timer()
         std::fprintf(stderr, "sonvane: this desktop has no system tray; showing both mixers\n");
     const bool play = noTray || windowsToShow.contains(QLatin1String("play"));
     const bool record = noTray || windowsToShow.contains(QLatin1String("rec"));
-    if ((play || record) && centred && rec->centred) {
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center().x() - width() / 2, area.top() + area.height() / 4);
-        }
-        const int d = (width() - rec->width()) / 2;
-        rec->move(x() + d, y() + height());
-        // Placed here, docked: not centred on top of each other.
-        centred = false;
-        rec->centred = false;
-    }
+    if ((play || record) && centred && rec->centred)
+        placeMixersDocked();
     if (play && record)
         trayiconf1bClick();
     else if (play)

@@ -204,9 +204,9 @@ void Trec::dock(bool playbackActive)
     Timer1->stop();
     const int d = (Form1->width() - width()) / 2;
     if (playbackActive)
-        move(Form1->x() + d, Form1->y() + Form1->height());
+        moveOnScreen(QPoint(Form1->x() + d, Form1->y() + Form1->height()));
     else
-        Form1->move(x() - d, y() - Form1->height());
+        Form1->moveOnScreen(QPoint(x() - d, y() - Form1->height()));
     Timer1->start();
     Form2->raise();
 }

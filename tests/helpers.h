@@ -244,4 +244,21 @@ inline void type(QWidget *w, const QString &text)
         QTest::keyClick(windowOf(w), c.toLatin1());
 }
 
+// A click into an edit, all of its text selected, the keys replace it.
+inline void typeInto(QWidget *edit, const QString &text)
+{
+    click(edit);
+    QCoreApplication::processEvents();
+    key(edit, Qt::Key_A, Qt::ControlModifier);
+    type(edit, text);
+}
+// Turns a knob with the mouse: pressed in its middle and dragged by `dy`.
+inline void dragKnob(QWidget *knob, int dy)
+{
+    const QPoint middle = knob->rect().center();
+    press(knob, middle);
+    move(knob, middle + QPoint(0, dy));
+    release(knob, middle + QPoint(0, dy));
+}
+
 } // namespace UserInput

@@ -337,6 +337,7 @@ class Tone : public Meters
 TEST_F(Tone, KnobsShowAndWriteTheirControls)
 {
     startClassic();
+    showWindows();
     VirtualControl *treble = driver->findControl(0, 0, -1, MIXERCONTROL_CONTROLTYPE_TREBLE);
     VirtualControl *bass = driver->findControl(0, 0, -1, MIXERCONTROL_CONTROLTYPE_BASS);
     EXPECT_EQ(Form1->RotaryKnob1->Position(), 32767);
@@ -349,25 +350,23 @@ TEST_F(Tone, KnobsShowAndWriteTheirControls)
     EXPECT_EQ(Form1->MaskEdit3->text(), "61");
     EXPECT_EQ(treble->values, std::vector<int32_t>{40000});
 
-    Form1->MaskEdit3->setText("45");
+    UserInput::typeInto(Form1->MaskEdit3, "45");
     EXPECT_EQ(treble->values, std::vector<int32_t>{29475});
     EXPECT_EQ(Form1->MaskEdit3->text(), "45");
-    Form1->MaskEdit3->setText("99");
+    UserInput::typeInto(Form1->MaskEdit3, "99");
     EXPECT_EQ(treble->values, std::vector<int32_t>{65535});
 
-    Form1->RotaryKnob2->setPosition(0);
+    UserInput::dragKnob(Form1->RotaryKnob2, 400);
     EXPECT_EQ(bass->values, std::vector<int32_t>{1}) << "the bass knob's lowest point is 1";
     EXPECT_EQ(Form1->MaskEdit4->text(), "0");
-    Form1->stepButton(22);
+    UserInput::click(Form1->bassmoins);
     EXPECT_EQ(Form1->MaskEdit4->text(), "0") << "-1 at 0 does nothing";
-    Form1->stepButton(21);
+    UserInput::click(Form1->basplus);
     EXPECT_EQ(bass->values, std::vector<int32_t>{655});
     EXPECT_EQ(busyState, 0);
 
     // Holding treble +1: one step a tick, and one more on release.
-    Form1->MaskEdit3->setText("50");
-    Form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    UserInput::typeInto(Form1->MaskEdit3, "50");
     UserInput::press(Form1->treplus, QPoint(3, 3));
     EXPECT_EQ(repeatCode, 11);
     for (int i = 0; i < 6; ++i)
@@ -380,10 +379,11 @@ TEST_F(Tone, KnobsShowAndWriteTheirControls)
 TEST_F(Tone, AnUnboundKnobSpringsBack)
 {
     start({readFile("usb-headset.json")});
+    showWindows();
     EXPECT_FALSE(hasTreble);
     EXPECT_FALSE(Form1->MaskEdit3->isEnabled());
     EXPECT_EQ(Form1->RotaryKnob1->toolTip(), "No treble edition with that soundcard...");
-    Form1->RotaryKnob1->setPosition(10000);
+    UserInput::dragKnob(Form1->RotaryKnob1, 100);
     EXPECT_EQ(Form1->RotaryKnob1->Position(), 32767);
     EXPECT_EQ(Form1->MaskEdit3->text(), "50");
     EXPECT_EQ(busyState, 0);

@@ -66,14 +66,7 @@ protected:
     {
         return driver->findControl(0, 0, source, MIXERCONTROL_CONTROLTYPE_MUTE)->values;
     }
-    // A click into the edit, all of its text selected, the keys replace it.
-    static void typeInto(TMaskEdit *edit, const char *text)
-    {
-        UserInput::click(edit);
-        processEvents();
-        UserInput::key(edit, Qt::Key_A, Qt::ControlModifier);
-        UserInput::type(edit, QString::fromLatin1(text));
-    }
+    static void typeInto(TMaskEdit *edit, const char *text) { UserInput::typeInto(edit, QString::fromLatin1(text)); }
     static void press(QWidget *w) { UserInput::press(w, QPoint(3, 3)); }
     static void release(QWidget *w) { UserInput::release(w, QPoint(3, 3)); }
     static void click(QWidget *w) { UserInput::click(w, QPoint(3, 3)); }

@@ -342,7 +342,7 @@ TEST_F(Configuration, NoFileMeansDefaults)
     EXPECT_EQ(rec->y(), 308);
     Form1->show();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(Form1->geometry().center(), screen.center()) << "centred at its first showing";
+    EXPECT_EQ(Form1->geometry().center().x(), screen.center().x()) << "centred at its first showing";
 }
 
 TEST_F(Configuration, SaveAndReadBack)
@@ -532,19 +532,21 @@ TEST_F(Configuration, ASpecialFileIsNeitherWaitedForNorReplaced)
 TEST_F(Configuration, PositionsFarBeyondAnyScreenAreClamped)
 {
     writeConfig("h\r\n\r\n\r\n2147483647\r\n-2147483648\r\n99999999999999999999999\r\n-99999999999999999999\r\n");
-    startRunning();
+    start({layoutCard({})});
     EXPECT_EQ(Form1->pos(), QPoint(PositionLimit, -PositionLimit));
     EXPECT_EQ(rec->pos(), QPoint(PositionLimit, -PositionLimit));
     rec->saveClick();
     EXPECT_TRUE(readConfig().endsWith("1000000\r\n-1000000\r\n1000000\r\n-1000000\r\n"));
     // Showing and docking do their sums without overflow (the sanitizer
-    // build checks them).
+    // build checks them), and the windows come on screen.
     Form1->show();
     rec->show();
     rec->dock(true);
     rec->dock(false);
     processEvents();
-    EXPECT_EQ(Form1->pos(), QPoint(PositionLimit, -PositionLimit));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(Form1->geometry()));
+    EXPECT_TRUE(area.contains(rec->geometry()));
 }
 
 TEST_F(Configuration, QuitAsksToSave)
@@ -577,3 +579,67 @@ TEST_F(Configuration, QuitAsksToSave)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Screens, AWindowRectangleIsKeptWholeOnAScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        const char *what;
+        QRect window;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"inside stays", QRect(area.topLeft() + QPoint(10, 20), QSize(100, 50)), area.topLeft() + QPoint(10, 20)},
+        {"negative", QRect(-500, -700, 100, 50), area.topLeft()},
+        {"past the right and bottom edges", QRect(area.right() - 20, area.bottom() - 10, 100, 50),
+         QPoint(area.right() + 1 - 100, area.bottom() + 1 - 50)},
+        {"a monitor that is gone", QRect(1 << 20, 300, 100, 50), QPoint(area.right() + 1 - 100, area.top() + 300)},
+        {"at the integer limits", QRect(2147483647 - 200, -2147483647 + 5, 100, 50),
+         QPoint(area.right() + 1 - 100, area.top())},
+        {"larger than the screen", QRect(50, 50, area.width() + 300, 50), QPoint(area.left(), area.top() + 50)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TSkinWindow::keptOnScreen(c.window).topLeft(), c.expected);
+        EXPECT_EQ(TSkinWindow::keptOnScreen(c.window).size(), c.window.size());
+    }
+}
+
+} // namespace
+
+TEST_F(Configuration, SavedPositionsOffEveryScreenOpenVisibleAndStayInTheFile)
+{
+    const QByteArray file = "Sonvane\r\n\r\n1111\r\n5000\r\n-3000\r\n-900\r\n99999\r\n";
+    writeConfig(file);
+    startRunning();
+    Form1->trayiconf1bClick();
+    Form1->Timer2Timer();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QWidget *w : std::initializer_list<QWidget *>{Form1, rec}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        ASSERT_TRUE(w->isVisible());
+        EXPECT_TRUE(area.contains(w->geometry())) << w->x() << "," << w->y();
+    }
+    EXPECT_EQ(readConfig(), file) << "the file keeps what the user saved until the next save";
+}
+
+TEST_F(Configuration, TheFirstOpeningPlacesTheMixersDockedAndTheOverPeakWindowBeside)
+{
+    start({layoutCard({})}); // no configuration file
+    startingUp = false;
+    ASSERT_TRUE(Form1->centred && rec->centred);
+    Form1->trayiconf1bClick();
+    Form1->Timer2Timer();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(rec->y(), Form1->y() + Form1->height()) << "recording below playback";
+    EXPECT_EQ(rec->x(), Form1->x() + (Form1->width() - rec->width()) / 2);
+    EXPECT_LE(std::abs(Form1->geometry().center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(Form1->geometry().united(rec->geometry()).center().y() - area.center().y()), 1);
+
+    Form2->show();
+    EXPECT_FALSE(Form2->geometry().intersects(Form1->geometry()));
+    EXPECT_FALSE(Form2->geometry().intersects(rec->geometry()));
+}

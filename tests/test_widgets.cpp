@@ -46,12 +46,16 @@ TEST(Pictures, EveryPictureIsDrawnAtItsSizeAndPixelRatio)
 TEST(Widgets, TheValueEditTakesAtMostTwoDigitsAndNothingElse)
 {
     QWidget window;
+    window.resize(40, 30);
     TMaskEdit edit(&window, "MaskEdit1", QRect(0, 0, 16, 13));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     edit.setText(QString());
-    QTest::keyClicks(&edit, "a1-b2 3x");
+    UserInput::click(&edit);
+    UserInput::type(&edit, "a1-b2 3x");
     EXPECT_EQ(edit.text(), "12");
     edit.setText(QString());
-    QTest::keyClicks(&edit, "7");
+    UserInput::type(&edit, "7");
     EXPECT_EQ(edit.text(), "7");
 }
 
@@ -70,10 +74,12 @@ TEST(Widgets, TheKnobKeepsToItsRangeAndReportsEveryChange)
     knob.setPosition(70000);
     EXPECT_EQ(knob.Position(), 65535);
 
+    window.resize(40, 40);
     window.show();
-    QTest::mousePress(&knob, Qt::LeftButton, {}, QPoint(15, 15));
-    QTest::mouseMove(&knob, QPoint(15, 135));
-    QTest::mouseRelease(&knob, Qt::LeftButton, {}, QPoint(15, 135));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    UserInput::press(&knob, QPoint(15, 15));
+    UserInput::move(&knob, QPoint(15, 135));
+    UserInput::release(&knob, QPoint(15, 135));
     EXPECT_EQ(knob.Position(), 1) << "dragging down turns it to its lowest";
 }
 

@@ -1,6 +1,7 @@
 #include "ui/form2.h"
 
 #include "shell/globals.h"
+#include "ui/form1.h"
 #include "ui/rec.h"
 #include "ui/smoothshow.h"
 #include "ui/trayicon.h"
@@ -301,6 +302,20 @@ void TForm2::holdExpired(Channel c)
 void TForm2::Timer6Timer()
 {
     Label14->setText(clockText());
+}
+
+void TForm2::placeFirstTime()
+{
+    const QRect mixers = Form1->geometry().united(rec->geometry());
+    const QRect right(QPoint(mixers.right() + 5, Form1->y()), size());
+    const QRect left(QPoint(mixers.left() - 5 - width(), Form1->y()), size());
+    const QRect below(QPoint(mixers.center().x() - width() / 2, mixers.bottom() + 5), size());
+    for (const QRect &r : {right, left, below})
+        if (keptOnScreen(r) == r) {
+            move(r.topLeft());
+            return;
+        }
+    move(right.topLeft());
 }
 
 void TForm2::showEvent(QShowEvent *e)

@@ -85,6 +85,9 @@ public:
     static QString timeFormatWithoutZone(const QLocale &locale);
     static QString clockText();
 
+    // Beside the mixers, not over them.
+    void placeFirstTime() override;
+
 protected:
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;

@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -132,6 +134,26 @@ void TMixerWindow::buildTitleAndClose(const QString &titleHint, const QString &c
         p->OnMouseDown = [](QMouseEvent *) {};
         p->OnMouseUp = [this](QMouseEvent *) { Panel108Click(); };
     }
+}
+
+void TMixerWindow::placeMixersDocked()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int d = (Form1->width() - rec->width()) / 2;
+    if (Form1->centred && rec->centred) {
+        const int total = Form1->height() + rec->height();
+        Form1->move(area.center().x() - Form1->width() / 2, area.center().y() - total / 2);
+        rec->move(Form1->x() + d, Form1->y() + Form1->height());
+    } else if (rec->centred) { // the playback mixer has its saved place
+        rec->move(Form1->x() + d, Form1->y() + Form1->height());
+    } else if (Form1->centred) {
+        Form1->move(rec->x() - d, rec->y() - Form1->height());
+    }
+    Form1->centred = false;
+    rec->centred = false;
 }
 
 void TMixerWindow::FormActivate()

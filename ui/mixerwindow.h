@@ -67,6 +67,11 @@ public:
     void FormHide();
     void FormDeactivate();
 
+    // Mixers that have no place yet open docked, playback above recording:
+    // both in the middle of the screen, or one to the other's saved place.
+    static void placeMixersDocked();
+    void placeFirstTime() override { placeMixersDocked(); }
+
 protected:
     void hideEvent(QHideEvent *e) override;
     void changeEvent(QEvent *e) override;

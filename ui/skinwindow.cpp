@@ -4,6 +4,9 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -102,14 +105,63 @@ void TSkinWindow::setTopMost(bool on)
         show();
 }
 
+QRect TSkinWindow::keptOnScreen(const QRect &r)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return r;
+    QScreen *best = nullptr;
+    qint64 bestArea = 0;
+    for (QScreen *screen : screens) {
+        const QRect overlap = screen->availableGeometry().intersected(r);
+        const qint64 area = qint64(overlap.width()) * overlap.height();
+        if (!overlap.isEmpty() && area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    if (!best) { // off every screen: the nearest one
+        qint64 nearest = -1;
+        const QPoint c = r.center();
+        for (QScreen *screen : screens) {
+            const QRect a = screen->availableGeometry();
+            const qint64 dx = c.x() < a.left() ? qint64(a.left()) - c.x() : c.x() > a.right() ? qint64(c.x()) - a.right() : 0;
+            const qint64 dy = c.y() < a.top() ? qint64(a.top()) - c.y() : c.y() > a.bottom() ? qint64(c.y()) - a.bottom() : 0;
+            const qint64 d = dx * dx + dy * dy;
+            if (nearest < 0 || d < nearest) {
+                nearest = d;
+                best = screen;
+            }
+        }
+    }
+    const QRect a = best->availableGeometry();
+    // Larger than the screen: its top left corner stays visible.
+    const int x = std::max(a.left(), std::min(r.x(), a.right() + 1 - r.width()));
+    const int y = std::max(a.top(), std::min(r.y(), a.bottom() + 1 - r.height()));
+    return QRect(QPoint(x, y), r.size());
+}
+
+void TSkinWindow::moveOnScreen(QPoint at)
+{
+    move(keptOnScreen(QRect(at, size())).topLeft());
+}
+
+void TSkinWindow::placeFirstTime()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+// A window shows whole on a screen: a position saved on a monitor that is
+// gone, or pushed past an edge, comes back to the nearest screen.
 void TSkinWindow::showEvent(QShowEvent *e)
 {
     if (!shownOnce) {
         shownOnce = true;
         if (centred)
-            if (QScreen *screen = QGuiApplication::primaryScreen())
-                move(screen->availableGeometry().center() - rect().center());
+            placeFirstTime();
     }
+    moveOnScreen(pos());
     QWidget::showEvent(e);
 }
 
@@ -148,7 +200,7 @@ void TSkinWindow::mouseMoveEvent(QMouseEvent *e)
             return;
         }
     }
-    move(global - dragOffset);
+    moveOnScreen(global - dragOffset);
 }
 
 void TSkinWindow::mouseReleaseEvent(QMouseEvent *e)

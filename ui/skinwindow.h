@@ -46,6 +46,15 @@ public:
     // position clears it.
     bool centred = true;
 
+    // A window rectangle moved, as little as it takes, to lie whole on the
+    // available area of the screen it is most on (or nearest to).
+    static QRect keptOnScreen(const QRect &r);
+    // Moves the window to `at`, kept on screen.
+    void moveOnScreen(QPoint at);
+    // Where a window first shows without a saved position; the base centres
+    // it on the screen.
+    virtual void placeFirstTime();
+
     bool topMost() const;
     // The last press on the window's surface moved the window (a drag, not
     // a click); known once the button is released.

@@ -2,7 +2,7 @@
 # Xvfb, the openbox window manager and, unless SONVANE_NO_TRAY=1, a trayer
 # system tray.  Source it; it sets DISPLAY, XDG_RUNTIME_DIR, XDG_CONFIG_HOME
 # and $work, and stops everything it started when the shell exits.
-#   . tests/e2e/desktop.sh [WIDTHxHEIGHT]
+#   [SONVANE_SCREEN=WIDTHxHEIGHT] . tests/e2e/desktop.sh
 
 for tool in Xvfb openbox trayer xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -19,14 +19,13 @@ desktop_stop() {
 }
 trap desktop_stop EXIT
 
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 "${1:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and says which once it is ready.
+Xvfb -displayfd 3 -screen 0 "${SONVANE_SCREEN:-1024x768}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 desktop_pids+=($!)
-export DISPLAY=$display
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 openbox --sm-disable >/dev/null 2>&1 &
 desktop_pids+=($!)
