@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth trayer xdotool x11-utils imagemagick
   pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
+  openbox dbus librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian
+  qt6-qpa-plugins fonts-liberation2
 )
 
 missing=()

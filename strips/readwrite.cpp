@@ -66,6 +66,7 @@ void TMixerWindow::getc(int number)
     placeCursor(s.leftCursor, s.leftGhost, rawToPosition(left));
     s.rightEdit->setText2(rawToText(right));
     placeCursor(s.rightCursor, s.rightGhost, rawToPosition(right));
+    stripUpdated(number);
 }
 
 void TMixerWindow::editc(int number)
@@ -96,6 +97,7 @@ void TMixerWindow::editc(int number)
     if (busyState != 2)
         placeCursor(s.leftCursor, s.leftGhost, rawToPosition(a));
     writeExtraSwitches(s);
+    stripUpdated(number);
 }
 
 void TMixerWindow::editcRight(int number)
@@ -118,6 +120,7 @@ void TMixerWindow::editcRight(int number)
     Mixer->WriteLineVolume(destination(), s.connection(), reverseLR ? a : c, reverseLR ? c : a, mute);
     if (busyState != 2)
         placeCursor(s.rightCursor, s.rightGhost, rawToPosition(a));
+    stripUpdated(number);
 }
 
 // Each shown extra switch writes its state (1 lime, 0 otherwise) to the

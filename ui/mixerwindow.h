@@ -47,6 +47,8 @@ public:
     void editcRight(int s);
     // One step of the step button whose repeat code is `code`.
     virtual void stepButton(int code);
+    // Strip s has just been read from the card or written to it.
+    virtual void stripUpdated(int s) { (void)s; }
     // The repeat timer: steps the held button again.
     void Timer4Timer();
 
@@ -68,6 +70,8 @@ public:
     void FormDeactivate();
 
 protected:
+    // Escape hides the window as its "X" does.
+    void keyPressEvent(QKeyEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void changeEvent(QEvent *e) override;
     // Connects the widgets of every strip to the operations; called by the

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The playback tray icon on an XEmbed tray (trayer, with openbox managing
+# the windows): wheel notches over it step the master's volume and a
+# middle click mutes and unmutes it, as the sound server sees them.
+# Sonvane runs on ALSA's default mixer, a private PulseAudio daemon with a
+# null sink.
+#   tests/tray-wheel-end-to-end.sh path/to/sonvane
+set -euo pipefail
+bin=$1
+for tool in Xvfb trayer xdotool openbox pulseaudio pactl amixer; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
+export PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+# No session bus: the icons are XEmbed ones.
+unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM WAYLAND_DISPLAY
+pids=()
+cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; cat "$work/out" 2>/dev/null || true; exit 1; }
+
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --load=module-native-protocol-unix \
+  --load="module-null-sink sink_name=null" --load="module-null-source source_name=nullsrc" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+pactl info >/dev/null 2>&1 || fail "PulseAudio did not start"
+amixer -D default -q sset Master 50% unmute
+
+for n in $(seq 90 120); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+trayer --edge top --align right --widthtype request --height 24 --SetDockType false --transparent false >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+"$bin" >"$work/out" 2>&1 &
+pids+=($!)
+
+icons=""
+for _ in $(seq 100); do
+  sleep 0.1
+  icons=$(for w in $(xdotool search --onlyvisible --class sonvane 2>/dev/null); do
+            eval "$(xdotool getwindowgeometry --shell "$w")"
+            if [ "$HEIGHT" -le 32 ] && [ "$WIDTH" -le 32 ]; then echo "$w $X $Y $WIDTH $HEIGHT"; fi
+          done | sort -n || true)
+  [ "$(echo "$icons" | grep -c .)" -ge 4 ] && break
+done
+[ "$(echo "$icons" | grep -c .)" -ge 4 ] || fail "expected 4 tray icons"
+
+# Shown in order: the two-window icon, then the playback icon.
+read -r _ x y w h <<<"$(echo "$icons" | sed -n 2p)"
+xdotool mousemove $((x + w / 2)) $((y + h / 2))
+sleep 0.3
+
+# The server rounds what it is given: compare percentages.
+volume() { amixer -D default sget Master | sed -n 's/.*Front Left: Playback [0-9]* \[\([0-9]*\)%\].*/\1/p'; }
+switch() { amixer -D default sget Master | sed -n 's/.*Front Left: .*\[\(o[nf]*\)\].*/\1/p'; }
+# Waits up to three seconds for `$1` to print `$2`.
+expect() {
+  for _ in $(seq 30); do [ "$($1)" = "$2" ] && return 0; sleep 0.1; done
+  fail "$1 is $($1), expected $2"
+}
+
+expect volume 50
+xdotool click 4
+expect volume 51
+xdotool click 4
+expect volume 52
+xdotool click 5
+expect volume 51
+echo "PASS: the wheel steps the master"
+
+xdotool click 2
+expect switch off
+sleep 1
+xdotool click 2
+expect switch on
+echo "PASS: the middle click mutes and unmutes the master"
