@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -21,6 +22,7 @@ protected:
     {
         start({layoutCard({})});
         Form1->Timer1Timer(); // the start-up is over
+        Form1->Timer2->stop();
         rec->hide();
         Form1->move(0, 0);
         Form1->show();
@@ -54,7 +56,7 @@ TEST_F(Keyboard, KeysInAValueEditStepThroughTheWritePath)
 {
     Strip &s = Form1->strip(2); // source 0 at 30000: "45"
     clickOn(s.mainEdit);
-    ASSERT_EQ(QApplication::focusWidget(), s.mainEdit);
+    ASSERT_EQ(Form1->focusWidget(), s.mainEdit);
     struct Row
     {
         const char *from;
@@ -90,31 +92,31 @@ TEST_F(Keyboard, TabMovesBetweenTheEditsThatShow)
 {
     Strip &two = Form1->strip(2), &three = Form1->strip(3);
     clickOn(two.mainEdit);
-    ASSERT_EQ(QApplication::focusWidget(), two.mainEdit);
+    ASSERT_EQ(Form1->focusWidget(), two.mainEdit);
     // Linked: the right edit is hidden, so Tab goes on to the next strip.
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), three.mainEdit);
+    EXPECT_EQ(Form1->focusWidget(), three.mainEdit);
     key(Qt::Key_Up);
     EXPECT_EQ(volume(1), (std::vector<int32_t>{30130, 30130})) << "the key goes to the edit Tab reached";
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), two.mainEdit);
+    EXPECT_EQ(Form1->focusWidget(), two.mainEdit);
 
     // Separate: the right edit shows and takes its turn.
     Form1->linkedMouseDown(2);
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), two.rightEdit);
+    EXPECT_EQ(Form1->focusWidget(), two.rightEdit);
     key(Qt::Key_Down);
     EXPECT_EQ(volume(0), (std::vector<int32_t>{29475, 28820})) << "the right channel steps alone";
 
     // From the last edit Tab comes round to the first.
     Form1->strip(1).mainEdit->setFocus();
-    for (int i = 0; i < 40 && QApplication::focusWidget() != Form1->strip(1).mainEdit; ++i)
+    for (int i = 0; i < 40 && Form1->focusWidget() != Form1->strip(1).mainEdit; ++i)
         key(Qt::Key_Tab);
     key(Qt::Key_Tab, Qt::ShiftModifier);
-    auto *last = qobject_cast<TMaskEdit *>(QApplication::focusWidget());
+    auto *last = qobject_cast<TMaskEdit *>(Form1->focusWidget());
     ASSERT_NE(last, nullptr);
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Form1->strip(1).mainEdit);
+    EXPECT_EQ(Form1->focusWidget(), Form1->strip(1).mainEdit);
 }
 
 TEST_F(Keyboard, EscapeHidesTheWindowAsItsCloseDoes)
@@ -136,7 +138,7 @@ TEST_F(Keyboard, AFocusedToneKnobTurnsWithUpAndDown)
     QTest::mousePress(Form1->windowHandle(), Qt::LeftButton, {}, Form1->RotaryKnob1->mapTo(Form1, QPoint(8, 8)));
     QTest::mouseRelease(Form1->windowHandle(), Qt::LeftButton, {}, Form1->RotaryKnob1->mapTo(Form1, QPoint(8, 8)));
     settle();
-    ASSERT_EQ(QApplication::focusWidget(), Form1->RotaryKnob1);
+    ASSERT_EQ(Form1->focusWidget(), Form1->RotaryKnob1);
     const int start = Form1->RotaryKnob1->Position();
     key(Qt::Key_Up);
     key(Qt::Key_Up);

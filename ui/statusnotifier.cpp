@@ -80,8 +80,11 @@ QDBusConnection sessionBusFor(const QString &connectionName)
 TStatusNotifierItem::TStatusNotifierItem(QObject *parent) : QObject(parent)
 {
     registerSniTypes();
+    // Qt's own items take the names ...-<pid>-<n>; ours stay clear of them.
     static int count = 0;
-    service = QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    service = QStringLiteral("org.kde.StatusNotifierItem-%1-sonvane%2")
+                  .arg(QCoreApplication::applicationPid())
+                  .arg(++count);
     new TStatusNotifierAdaptor(this);
 }
 
