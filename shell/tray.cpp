@@ -14,8 +14,6 @@
 #include <QAction>
 #include <QTimer>
 
-#include <cstdlib>
-
 bool saveConfiguration(QString &error);
 
 namespace {
@@ -292,10 +290,7 @@ void TForm1::TrayIconF1Wheel(int notches)
 {
     if (startingUp || !strip(1).inUse() || busyState == 2)
         return;
-    busyState = 1;
-    for (int i = 0; i < std::abs(notches); ++i)
-        stepEdit(strip(1).mainEdit, notches > 0 ? 1 : -1);
-    busyState = 0;
+    stepNotches(strip(1).mainEdit, notches);
 }
 
 void TForm1::TrayIconF1MiddleClick()

@@ -83,6 +83,8 @@ protected:
     void wireStepButton(TSpeedButton *button, int code);
     // +1 does nothing at "99", -1 nothing at "0"; the edit's change does the rest.
     void stepEdit(TMaskEdit *edit, int direction);
+    // Steps the edit once per wheel notch, up for positive notches.
+    void stepNotches(TMaskEdit *edit, int notches);
 
 private:
     void cursorPress(Strip &s, bool right, QMouseEvent *e);
