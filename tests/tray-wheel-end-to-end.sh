@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The playback tray icon on an XEmbed tray (trayer, with openbox managing
 # the windows): wheel notches over it step the master's volume and a
-# middle click mutes and unmutes it, as the sound server sees them.
+# middle click mutes and unmutes it, as the sound server sees them; then
+# the keys in the master's value edit.
 # Sonvane runs on ALSA's default mixer, a private PulseAudio daemon with a
 # null sink.
 #   tests/tray-wheel-end-to-end.sh path/to/sonvane
@@ -91,3 +92,40 @@ expect switch on
 xdotool click 2
 expect switch off
 echo "PASS: the middle click mutes and unmutes the master"
+
+# The keyboard in the window: the master's value edit, clicked, steps with
+# the keys, and Escape hides the window.  Where the edit is comes from the
+# report of a second Sonvane on the same card.
+command -v python3 >/dev/null || { echo "SKIP: no python3 to read the report"; exit 0; }
+read -r ex ey <<<"$("$bin" --report 2>/dev/null | python3 -c '
+import json, sys
+w = json.load(sys.stdin)["playback"]["strips"][0]["widgets"]
+print(w["panel"]["x"] + w["mainEdit"]["x"] + 8, w["panel"]["y"] + w["mainEdit"]["y"] + 6)')"
+xdotool click 1
+window=""
+for _ in $(seq 50); do
+  window=$(xdotool search --onlyvisible --name "^Sonvane by Tarkel$" 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "the playback icon did not show the playback mixer"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + ex)) $((Y + ey)) click 1
+sleep 0.3
+xdotool key Up
+expect volume 52
+xdotool key Next
+expect volume 42
+xdotool key Home
+# "99" writes the full 65535.
+expect volume 100
+xdotool key End
+expect volume 0
+xdotool key Escape
+for _ in $(seq 30); do
+  xdotool search --onlyvisible --name "^Sonvane by Tarkel$" >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --onlyvisible --name "^Sonvane by Tarkel$" >/dev/null 2>&1 && fail "Escape left the window shown"
+echo "PASS: the keyboard steps the master's edit and Escape hides the mixer"
