@@ -8,7 +8,7 @@
 #   tests/tray-wheel-end-to-end.sh path/to/sonvane
 set -euo pipefail
 bin=$1
-for tool in Xvfb trayer xdotool openbox pulseaudio pactl amixer; do
+for tool in Xvfb trayer xdotool openbox pulseaudio pactl amixer import; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -93,14 +93,28 @@ xdotool click 2
 expect switch off
 echo "PASS: the middle click mutes and unmutes the master"
 
-# The keyboard in the window: the master's value edit, clicked, steps with
-# the keys, and Escape hides the window.  Where the edit is comes from the
-# report of a second Sonvane on the same card.
+# In the window: a mute made there shows on the icon, the master's value
+# edit steps with the keys, and Escape hides the window.  Where the widgets
+# are comes from the report of a second Sonvane on the same card.
 command -v python3 >/dev/null || { echo "SKIP: no python3 to read the report"; exit 0; }
-read -r ex ey <<<"$("$bin" --report 2>/dev/null | python3 -c '
+read -r mx my ex ey <<<"$("$bin" --report 2>/dev/null | python3 -c '
 import json, sys
 w = json.load(sys.stdin)["playback"]["strips"][0]["widgets"]
-print(w["panel"]["x"] + w["mainEdit"]["x"] + 8, w["panel"]["y"] + w["mainEdit"]["y"] + 6)')"
+p = w["panel"]
+print(p["x"] + w["mute"]["x"] + 5, p["y"] + w["mute"]["y"] + 5,
+      p["x"] + w["mainEdit"]["x"] + 8, p["y"] + w["mainEdit"]["y"] + 6)')"
+icon=$(echo "$icons" | sed -n 2p | cut -d' ' -f1)
+# The icon's picture as a checksum of its pixels, the pointer away from it.
+picture() { import -window "$icon" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+
+# Muted now, the window hidden: the muted picture.
+expect switch off
+xdotool mousemove 10 700
+sleep 0.5
+muted=$(picture)
+[ -n "$muted" ] || fail "cannot read the icon's picture"
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 2
+expect switch on
 xdotool click 1
 window=""
 for _ in $(seq 50); do
@@ -111,6 +125,15 @@ done
 [ -n "$window" ] || fail "the playback icon did not show the playback mixer"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$(picture)" != "$muted" ] || fail "the icon shows muted while the master sounds"
+xdotool mousemove $((X + mx)) $((Y + my)) click 1
+expect switch off
+sleep 0.3
+[ "$(picture)" = "$muted" ] || fail "the icon does not show the mute made in the window"
+xdotool click 1
+expect switch on
+echo "PASS: the icon follows a mute made in the window"
+
 xdotool mousemove $((X + ex)) $((Y + ey)) click 1
 sleep 0.3
 xdotool key Up
