@@ -21,7 +21,8 @@ if [ "$(id -u)" -eq 0 ]; then
   status=0
   /usr/bin/sonvane --version && /usr/bin/sonvane --list-devices --virtual-cards cards/classic-codec.json \
     || status=$?
-  apt-get remove -y -qq sonvane
+  # Purged, not only removed: the autostart entry in /etc goes too.
+  apt-get purge -y -qq sonvane
   [ "$status" -eq 0 ] || { echo "the installed sonvane failed" >&2; exit 1; }
 fi
 
