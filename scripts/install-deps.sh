@@ -10,6 +10,7 @@ packages=(
   xvfb xauth openbox trayer xdotool fonts-liberation2 x11-utils imagemagick python3
   pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
   clang libclang-rt-14-dev
+  dbus librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian qt6-qpa-plugins
 )
 
 missing=()

@@ -12,6 +12,20 @@ chmod 700 "$XDG_RUNTIME_DIR"
 scripts/build.sh build
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 
+# The Debian package as a user gets it: built and checked with lintian, then
+# (as root, where apt may install) installed, run and removed again.
+scripts/package.sh build-pkg
+if [ "$(id -u)" -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y -qq ./build-pkg/sonvane_*.deb
+  status=0
+  /usr/bin/sonvane --version && /usr/bin/sonvane --list-devices --virtual-cards cards/classic-codec.json \
+    || status=$?
+  # Purged, not only removed: the autostart entry in /etc goes too.
+  apt-get purge -y -qq sonvane
+  [ "$status" -eq 0 ] || { echo "the installed sonvane failed" >&2; exit 1; }
+fi
+
 if [ "${SONVANE_SKIP_SANITIZERS:-0}" != 1 ]; then
   scripts/build.sh build-sanitize -DSONVANE_SANITIZE=ON -DSONVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

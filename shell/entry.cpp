@@ -204,6 +204,8 @@ int sonvaneMain(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Sonvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Sonvane"));
     QApplication::setApplicationVersion(QStringLiteral(SONVANE_VERSION));
+    // Ties the windows to the menu entry and its icon (Wayland, task lists).
+    QGuiApplication::setDesktopFileName(QStringLiteral("sonvane"));
     QApplication::setQuitOnLastWindowClosed(false);
     // Hints show as balloons: rounded, bordered, in the tool tip colours.
     QApplication::setStyle(new TBalloonHintStyle);

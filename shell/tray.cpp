@@ -299,3 +299,41 @@ void Trec::Quit1Click()
     }
     Terminate();
 }
+
+// ------------------------------------------------ the playback icon's extras
+
+void TForm1::TrayIconF1Wheel(int notches)
+{
+    if (startingUp || !strip(1).inUse() || busyState == 2)
+        return;
+    stepNotches(strip(1).mainEdit, notches);
+}
+
+void TForm1::TrayIconF1MiddleClick()
+{
+    TrayIconF1DblClick();
+}
+
+void TForm1::stripUpdated(int s)
+{
+    if (s == 1)
+        showMasterState();
+}
+
+QString TForm1::playIconHint()
+{
+    return QStringLiteral("Click to show/hide the play mixer, 2x click mute/nomute all.");
+}
+
+void TForm1::showMasterState()
+{
+    if (!TrayIconF1 || !Timer2)
+        return;
+    // Shown, or about to be by the show timer.
+    TrayIconF1->setPicture(soundPicture(isVisible() || Timer2->isActive()));
+    QString tip = playIconHint() + QStringLiteral("\nMaster: ") + strip(1).mainEdit->text();
+    if (masterMuted())
+        tip += QStringLiteral(", muted");
+    if (tip != TrayIconF1->toolTip())
+        TrayIconF1->setToolTip(tip);
+}

@@ -149,8 +149,15 @@ void TMixerWindow::wheelStep(Strip &s, bool right, QWheelEvent *e)
     wheelRemainder %= 120;
     if (notches == 0 || busyState == 2)
         return;
+    stepNotches(right ? s.rightEdit : s.mainEdit, notches);
+}
+
+// Whole wheel notches as step-button steps; busy meanwhile, like a held
+// step button, so the card's notices of these writes start no refresh.
+void TMixerWindow::stepNotches(TMaskEdit *edit, int notches)
+{
     busyState = 1;
     for (int i = 0; i < std::abs(notches); ++i)
-        stepEdit(right ? s.rightEdit : s.mainEdit, notches > 0 ? 1 : -1);
+        stepEdit(edit, notches > 0 ? 1 : -1);
     busyState = 0;
 }

@@ -69,6 +69,7 @@ void TMixerWindow::getc(int number)
     placeCursor(s.leftCursor, s.leftGhost, rawToPosition(left));
     s.rightEdit->setText2(rawToText(right));
     placeCursor(s.rightCursor, s.rightGhost, rawToPosition(right));
+    stripUpdated(number);
 }
 
 void TMixerWindow::editc(int number)
@@ -99,6 +100,7 @@ void TMixerWindow::editc(int number)
     if (busyState != 2)
         placeCursor(s.leftCursor, s.leftGhost, rawToPosition(a));
     writeExtraSwitches(s);
+    stripUpdated(number);
 }
 
 void TMixerWindow::editcRight(int number)
@@ -121,6 +123,7 @@ void TMixerWindow::editcRight(int number)
     Mixer->WriteLineVolume(destination(), s.connection(), reverseLR ? a : c, reverseLR ? c : a, mute);
     if (busyState != 2)
         placeCursor(s.rightCursor, s.rightGhost, rawToPosition(a));
+    stripUpdated(number);
 }
 
 // Each shown extra switch takes the state of the control it is bound to

@@ -54,7 +54,8 @@ TEST_F(Tray, IconsAndTheirHints)
     start({layoutCard({})});
     EXPECT_EQ(pictures(), (std::vector<QString>{"recplay", "soundyesi", "reci", "vui"}));
     EXPECT_EQ(Form1->TrayIconF2->toolTip(), "Click to show/hide the play and rec mixer...");
-    EXPECT_EQ(Form1->TrayIconF1->toolTip(), "Click to show/hide the play mixer, 2x click mute/nomute all.");
+    EXPECT_EQ(Form1->TrayIconF1->toolTip(),
+              "Click to show/hide the play mixer, 2x click mute/nomute all.\nMaster: 61") << "and the master's value";
     EXPECT_EQ(rec->TrayIconF1->toolTip(), "Click to show/hide the rec mixer...");
     EXPECT_EQ(Form2->TrayIconF1->toolTip(), "Click to show/hide the VU...");
     EXPECT_FALSE(Form1->TrayIconF2->isVisible()) << "inactive until the start timer";
@@ -139,7 +140,7 @@ TEST_F(Tray, DoubleClickOnThePlaybackIconMutesAll)
     EXPECT_EQ(Form1->TrayIconF1->Picture(), "soundnoi") << "muted shows muted, shown or not";
     emit Form1->TrayIconF1->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_EQ(mute->values, std::vector<int32_t>{0});
-    EXPECT_EQ(Form1->TrayIconF1->Picture(), "soundyesi");
+    EXPECT_EQ(Form1->TrayIconF1->Picture(), "soundyesno") << "sounding, with the window shown";
     EXPECT_EQ(Form1->strip(1).mute->BevelInner(), TBevel::bvRaised);
 }
 

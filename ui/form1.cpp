@@ -108,14 +108,14 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     move(x(), 218);
 
     makeAnimation(toQColor(8454016));
-    TrayIconF1 = new TTrayIcon(this, "TrayIconF1",
-                               QStringLiteral("Click to show/hide the play mixer, 2x click mute/nomute all."),
-                               QStringLiteral("soundyesi"));
+    TrayIconF1 = new TTrayIcon(this, "TrayIconF1", playIconHint(), QStringLiteral("soundyesi"));
     TrayIconF2 = new TTrayIcon(this, "TrayIconF2", QStringLiteral("Click to show/hide the play and rec mixer..."),
                                QStringLiteral("recplay"));
     setWindowIcon(TrayIconF1->icon());
     TrayIconF1->OnClick = [this] { TrayIconF1Click(); };
     TrayIconF1->OnDblClick = [this] { TrayIconF1DblClick(); };
+    TrayIconF1->OnMiddleClick = [this] { TrayIconF1MiddleClick(); };
+    TrayIconF1->OnWheel = [this](int notches) { TrayIconF1Wheel(notches); };
     TrayIconF2->OnClick = [this] { TrayIconF2Click(); };
     TrayIconF2->OnDblClick = [this] { TrayIconF2DblClick(); };
 

@@ -114,6 +114,15 @@ public:
     // The playback icon's picture: muted, or sounding and shown or hidden.
     QString soundPicture(bool shown) const;
     bool masterMuted() const;
+    // The playback icon's wheel steps the master's volume, its middle click
+    // mutes and unmutes like the double click.
+    void TrayIconF1Wheel(int notches);
+    void TrayIconF1MiddleClick();
+    // The playback icon shows the master's mute state in its picture and
+    // its value and mute state in its tool tip.
+    void showMasterState();
+    static QString playIconHint(); // the tool tip's fixed text
+    void stripUpdated(int s) override;
 
     void MixerControlChange(TAudioMixer *Sender, uint32_t MixerH, uint32_t ID);
     void Mixer1ControlChange(TAudioMixer *Sender, uint32_t MixerH, uint32_t ID);

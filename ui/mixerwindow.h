@@ -47,6 +47,8 @@ public:
     void editcRight(int s);
     // One step of the step button whose repeat code is `code`.
     virtual void stepButton(int code);
+    // Strip s has just been read from the card or written to it.
+    virtual void stripUpdated(int s) { (void)s; }
     // The repeat timer: steps the held button again.
     void Timer4Timer();
 
@@ -73,6 +75,8 @@ public:
     void placeFirstTime() override { placeMixersDocked(); }
 
 protected:
+    // Escape hides the window as its "X" does.
+    void keyPressEvent(QKeyEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void changeEvent(QEvent *e) override;
     // Connects the widgets of every strip to the operations; called by the
@@ -84,6 +88,8 @@ protected:
     void wireStepButton(TSpeedButton *button, int code);
     // +1 does nothing at "99", -1 nothing at "0"; the edit's change does the rest.
     void stepEdit(TMaskEdit *edit, int direction);
+    // Steps the edit once per wheel notch, up for positive notches.
+    void stepNotches(TMaskEdit *edit, int notches);
 
     // A cursor drag under way ends where its ghost is, as if released there
     // (the window hides, loses activation or loses the mouse).

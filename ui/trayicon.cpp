@@ -1,6 +1,13 @@
 #include "ui/trayicon.h"
 
 #include "ui/pictures.h"
+#include "ui/statusnotifier.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <QWheelEvent>
 
 TTrayIcon::TTrayIcon(QObject *parent, const char *name, const QString &hint, const QString &picture)
     : QSystemTrayIcon(parent)
@@ -13,6 +20,8 @@ TTrayIcon::TTrayIcon(QObject *parent, const char *name, const QString &hint, con
             OnClick();
         else if (reason == DoubleClick && OnDblClick)
             OnDblClick();
+        else if (reason == MiddleClick && OnMiddleClick)
+            OnMiddleClick();
     });
 }
 
@@ -25,4 +34,84 @@ void TTrayIcon::setPicture(const QString &name)
     for (qreal dpr : {1.0, 2.0})
         icon.addPixmap(Pictures::get(name, dpr));
     setIcon(icon);
+    if (sni)
+        sni->setIcon(icon);
+}
+
+void TTrayIcon::setToolTip(const QString &tip)
+{
+    QSystemTrayIcon::setToolTip(tip);
+    if (sni)
+        sni->setToolTip(tip);
+}
+
+void TTrayIcon::setVisible(bool visible)
+{
+    if (visible && !sni && OnWheel) {
+        sni = new TStatusNotifierItem(this);
+        sni->id = QStringLiteral("sonvane");
+        sni->title = QStringLiteral("Sonvane");
+        sni->icon = icon();
+        sni->toolTip = toolTip();
+        sni->OnActivate = [this](QPoint) { emit activated(Trigger); };
+        sni->OnSecondaryActivate = [this](QPoint) { emit activated(MiddleClick); };
+        sni->OnContextMenu = [this](QPoint at) {
+            if (contextMenu())
+                contextMenu()->popup(at);
+        };
+        sni->OnScroll = [this](int delta, Qt::Orientation orientation) {
+            if (orientation == Qt::Vertical)
+                wheel(delta);
+        };
+        if (!sni->registerItem()) {
+            delete sni;
+            sni = nullptr;
+        }
+    }
+    if (sni) {
+        sni->setActive(visible);
+        return;
+    }
+    if (visible && OnMiddleClick && !filtering) {
+        qApp->installEventFilter(this);
+        filtering = true;
+    }
+    QSystemTrayIcon::setVisible(visible);
+}
+
+bool TTrayIcon::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick && watched->inherits("QSystemTrayIconSys")) {
+        auto *m = static_cast<QMouseEvent *>(e);
+        if (m->button() == Qt::MiddleButton && geometry().contains(m->globalPosition().toPoint())) {
+            if (OnMiddleClick)
+                OnMiddleClick();
+            return true;
+        }
+    }
+    return QSystemTrayIcon::eventFilter(watched, e);
+}
+
+bool TTrayIcon::isVisible() const
+{
+    return sni ? sni->active : QSystemTrayIcon::isVisible();
+}
+
+void TTrayIcon::wheel(int angleDelta)
+{
+    wheelRemainder += angleDelta;
+    const int notches = wheelRemainder / 120;
+    wheelRemainder %= 120;
+    if (notches != 0 && OnWheel)
+        OnWheel(notches);
+}
+
+bool TTrayIcon::event(QEvent *e)
+{
+    if (e->type() == QEvent::Wheel) {
+        wheel(static_cast<QWheelEvent *>(e)->angleDelta().y());
+        e->accept();
+        return true;
+    }
+    return QSystemTrayIcon::event(e);
 }

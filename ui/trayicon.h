@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class TStatusNotifierItem;
+
 class TTrayIcon : public QSystemTrayIcon
 {
     Q_OBJECT
@@ -16,7 +18,35 @@ public:
 
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
+    std::function<void()> OnMiddleClick;
+    // Whole notches of the wheel over the icon, positive away from the user.
+    std::function<void(int notches)> OnWheel;
+
+    // Wheel turns in eighths of a degree (120 a notch); parts of a notch add
+    // up until they make one.
+    void wheel(int angleDelta);
+
+    // An icon that takes the wheel shows as a StatusNotifierItem of our own
+    // where the session bus has a watcher (Qt's item reports no wheel), and
+    // as Qt's icon elsewhere (XEmbed trays).  These hide QSystemTrayIcon's
+    // own so that every caller goes through the choice.
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    void setVisible(bool visible);
+    bool isVisible() const;
+    void setToolTip(const QString &tip);
+    TStatusNotifierItem *statusNotifier() const { return sni; }
+
+protected:
+    // On an XEmbed tray Qt hands the icon window's wheel events to the icon.
+    bool event(QEvent *e) override;
+    // Qt's XEmbed icon window turns the second of two quick middle clicks
+    // into a double click that it drops; this counts it as the click it is.
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     QString FPicture;
+    int wheelRemainder = 0;
+    TStatusNotifierItem *sni = nullptr;
+    bool filtering = false;
 };

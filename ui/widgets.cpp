@@ -2,6 +2,7 @@
 
 #include "ui/pictures.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -102,6 +103,44 @@ void TMaskEdit::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
     QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
+void TMaskEdit::stepBy(int delta)
+{
+    const int value = text().trimmed().toInt();
+    setText2(QString::number(std::clamp(value + delta, 0, 99)));
+}
+
+void TMaskEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (e->modifiers() & ~Qt::KeypadModifier) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Up: stepBy(1); break;
+    case Qt::Key_Down: stepBy(-1); break;
+    case Qt::Key_PageUp: stepBy(10); break;
+    case Qt::Key_PageDown: stepBy(-10); break;
+    case Qt::Key_Home: setText2(QStringLiteral("99")); break;
+    case Qt::Key_End: setText2(QStringLiteral("0")); break;
+    default: QLineEdit::keyPressEvent(e); return;
+    }
+    selectAll();
+}
+
+bool TMaskEdit::focusNextPrevChild(bool next)
+{
+    QWidget *w = this;
+    do {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        auto *edit = qobject_cast<TMaskEdit *>(w);
+        if (edit && edit->window() == window() && edit->isVisibleTo(window()) && edit->isEnabled()) {
+            edit->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (w != this);
+    return true;
 }
 
 // ------------------------------------------------------------ TSpeedButton
@@ -206,6 +245,8 @@ TRotaryKnob::TRotaryKnob(QWidget *parent, const char *name, QRect geometry, int 
 {
     setObjectName(QLatin1String(name));
     setGeometry(geometry);
+    // Focus comes with a click; the focused knob shows a ring.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void TRotaryKnob::setPosition(int position)
@@ -241,6 +282,11 @@ void TRotaryKnob::paintEvent(QPaintEvent *)
     p.setBrush(g);
     p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
     p.drawEllipse(cap);
+    if (hasFocus()) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0x20, 0xc0, 0x20), 1, Qt::DotLine));
+        p.drawEllipse(cap.adjusted(-1.5, -1.5, 1.5, 1.5));
+    }
     const qreal span = FMax > FMin ? double(FPosition - FMin) / (FMax - FMin) : 0.0;
     const qreal a = (225.0 - span * 270.0) * M_PI / 180.0;
     const QPointF dir(std::cos(a), -std::sin(a));
@@ -278,6 +324,28 @@ void TRotaryKnob::wheelEvent(QWheelEvent *e)
     if (notches)
         setPosition(FPosition + notches * 655);
     e->accept();
+}
+
+void TRotaryKnob::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Up)
+        setPosition(FPosition + 655);
+    else if (e->key() == Qt::Key_Down)
+        setPosition(FPosition - 655);
+    else
+        QWidget::keyPressEvent(e);
+}
+
+void TRotaryKnob::focusInEvent(QFocusEvent *e)
+{
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TRotaryKnob::focusOutEvent(QFocusEvent *e)
+{
+    QWidget::focusOutEvent(e);
+    update();
 }
 
 void TRotaryKnob::changeEvent(QEvent *e)

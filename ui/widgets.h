@@ -48,10 +48,18 @@ public:
 
     // Sets the text; setting the text it already shows is no change.
     void setText2(const QString &t);
+    // Sets the value `delta` higher, kept within 0 ... 99.
+    void stepBy(int delta);
 
 protected:
     // A click into the small edit selects its value, so typing replaces it.
     void focusInEvent(QFocusEvent *e) override;
+    // Up and Down step the value by one, Page Up and Page Down by ten, Home
+    // and End set 99 and 0: every change of the text is written at once.
+    void keyPressEvent(QKeyEvent *e) override;
+    // Tab and Shift+Tab go to the next or previous value edit of the window
+    // that shows, though a value edit takes the focus only from a click.
+    bool focusNextPrevChild(bool next) override;
 };
 
 // A small flat button with an arrow (step buttons).
@@ -132,6 +140,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void changeEvent(QEvent *e) override;
+    // Up and Down turn the focused knob a notch, as the wheel does.
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 
 private:
     int FMin, FMax;
