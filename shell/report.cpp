@@ -97,16 +97,11 @@ QJsonObject cardValues(TMixerWindow *window, const Strip &s)
     o[QStringLiteral("mute")] = mute;
     o[QStringLiteral("stereo")] = stereo;
     // The bound extra switches as the card holds them, by role.
-    const TMixerControls *controls = nullptr;
-    if (window->Mixer->findLine(window->destination(), s.connection(), &controls)) {
-        for (const auto &[role, extra] : {std::pair<const char *, TPanel *>{"extra1", s.extra1}, {"extra2", s.extra2}}) {
-            if (extra->isHidden() || extra->Tag < 0 || extra->Tag >= controls->Count())
-                continue;
-            int32_t value = -1;
-            window->Mixer->readControl(controls->Get(extra->Tag).dwControlID, 1, 0, &value, 1);
-            o[QLatin1String(role)] = value;
-        }
-    }
+    window->forEachExtraSwitch(s, [&](TPanel *extra, uint32_t control) {
+        int32_t value = -1;
+        window->Mixer->readControl(control, 1, 0, &value, 1);
+        o[extra == s.extra1 ? QStringLiteral("extra1") : QStringLiteral("extra2")] = value;
+    });
     return o;
 }
 

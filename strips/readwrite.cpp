@@ -126,33 +126,33 @@ void TMixerWindow::editcRight(int number)
     stripUpdated(number);
 }
 
-// Each shown extra switch takes the state of the control it is bound to
-// (lime when on); a switch whose control cannot be read keeps its look.
-void TMixerWindow::readExtraSwitches(Strip &s)
+void TMixerWindow::forEachExtraSwitch(const Strip &s, const std::function<void(TPanel *, uint32_t)> &fn) const
 {
     const TMixerControls *controls = nullptr;
     if (!Mixer->findLine(destination(), s.connection(), &controls))
         return;
-    for (TPanel *extra : {s.extra1, s.extra2}) {
-        if (extra->isHidden() || extra->Tag < 0 || extra->Tag >= controls->Count())
-            continue;
+    for (TPanel *extra : {s.extra1, s.extra2})
+        if (!extra->isHidden() && extra->Tag >= 0 && extra->Tag < controls->Count())
+            fn(extra, controls->Get(extra->Tag).dwControlID);
+}
+
+// Each shown extra switch takes the state of the control it is bound to
+// (lime when on); a switch whose control cannot be read keeps its look.
+void TMixerWindow::readExtraSwitches(Strip &s)
+{
+    forEachExtraSwitch(s, [this](TPanel *extra, uint32_t control) {
         int32_t value = 0;
-        if (Mixer->readControl(controls->Get(extra->Tag).dwControlID, 1, 0, &value, 1))
+        if (Mixer->readControl(control, 1, 0, &value, 1))
             setLook(extra, value != 0, clLime);
-    }
+    });
 }
 
 // Each shown extra switch writes its state (1 lime, 0 otherwise) to the
 // control it is bound to, as one value.
 void TMixerWindow::writeExtraSwitches(Strip &s)
 {
-    const TMixerControls *controls = nullptr;
-    if (!Mixer->findLine(destination(), s.connection(), &controls))
-        return;
-    for (TPanel *extra : {s.extra1, s.extra2}) {
-        if (extra->isHidden() || extra->Tag < 0 || extra->Tag >= controls->Count())
-            continue;
+    forEachExtraSwitch(s, [this](TPanel *extra, uint32_t control) {
         const int32_t value = extra->Color() == clLime ? 1 : 0;
-        Mixer->writeControl(controls->Get(extra->Tag).dwControlID, 1, 0, &value, 1);
-    }
+        Mixer->writeControl(control, 1, 0, &value, 1);
+    });
 }

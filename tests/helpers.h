@@ -141,6 +141,10 @@ inline std::string layoutCard(const CardLayout &layout)
 
 #include "shell/entry.h"
 #include "shell/globals.h"
+#include "ui/form1.h"
+#include "ui/rec.h"
+
+#include <QTest>
 
 // The five windows running on virtual cards, as after a start.
 class WindowsTest : public ::testing::Test
@@ -151,6 +155,18 @@ protected:
         driver = installCards(cards);
         resetGlobals();
         createWindows();
+    }
+    // Both mixers on screen, the card's notices run out.
+    static void showMixers()
+    {
+        Form1->move(0, 0);
+        Form1->show();
+        rec->move(0, 200);
+        rec->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(rec));
+        for (int i = 0; i < 10; ++i)
+            processEvents();
     }
     void TearDown() override
     {

@@ -31,12 +31,9 @@ protected:
     // The windows a user clicks in, on screen.
     static void showWindows(bool overPeak = false)
     {
-        Form1->move(0, 0);
-        Form1->show();
-        rec->move(0, 200);
-        rec->show();
-        for (QWidget *w : std::initializer_list<QWidget *>{Form1, rec})
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        // The tests run the meter passes themselves, on their own clock.
+        Form1->meterTimer->stop();
+        showMixers();
         if (overPeak) {
             Form2->move(0, 400);
             Form2->show();

@@ -44,13 +44,7 @@ protected:
     void startShown(const std::string &card = stripsCard())
     {
         start({card});
-        Form1->move(0, 0);
-        Form1->show();
-        rec->move(0, 200);
-        rec->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(rec));
-        settle();
+        showMixers();
     }
     // Lets the card's notices and the refreshes they cause run out.
     static void settle()

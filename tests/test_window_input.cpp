@@ -32,14 +32,7 @@ protected:
         start({card});
         Form1->Timer1Timer(); // the start-up is over (no tray here: both mixers show)
         Form1->Timer2->stop();
-        Form1->move(0, 0);
-        Form1->show();
-        rec->move(0, 200);
-        rec->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(rec));
-        for (int i = 0; i < 10; ++i)
-            processEvents();
+        showMixers();
     }
     std::vector<int32_t> &volume(int dest, int source)
     {

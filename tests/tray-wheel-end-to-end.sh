@@ -8,53 +8,26 @@
 #   tests/tray-wheel-end-to-end.sh path/to/sonvane
 set -euo pipefail
 bin=$1
-for tool in Xvfb trayer xdotool openbox pulseaudio pactl amixer import; do
+for tool in pulseaudio pactl amixer import; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
-export PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 # No session bus: the icons are XEmbed ones.
-unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM WAYLAND_DISPLAY
-pids=()
-cleanup() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+unset DBUS_SESSION_BUS_ADDRESS
+. "$(dirname "$0")/e2e/desktop.sh"
+export PULSE_RUNTIME_PATH=$XDG_RUNTIME_DIR/pulse PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
 fail() { echo "FAIL: $*"; cat "$work/out" 2>/dev/null || true; exit 1; }
 
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --load=module-native-protocol-unix \
   --load="module-null-sink sink_name=null" --load="module-null-source source_name=nullsrc" >/dev/null 2>&1 &
-pids+=($!)
+desktop_pids+=($!)
 for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
 pactl info >/dev/null 2>&1 || fail "PulseAudio did not start"
 amixer -D default -q sset Master 50% unmute
 
-# Xvfb picks a free display itself and says which.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-trayer --edge top --align right --widthtype request --height 24 --SetDockType false --transparent false >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
 "$bin" >"$work/out" 2>&1 &
-pids+=($!)
+desktop_pids+=($!)
 
-icons=""
-for _ in $(seq 100); do
-  sleep 0.1
-  icons=$(for w in $(xdotool search --onlyvisible --class sonvane 2>/dev/null); do
-            eval "$(xdotool getwindowgeometry --shell "$w")"
-            if [ "$HEIGHT" -le 32 ] && [ "$WIDTH" -le 32 ]; then echo "$w $X $Y $WIDTH $HEIGHT"; fi
-          done | sort -n || true)
-  [ "$(echo "$icons" | grep -c .)" -ge 4 ] && break
-done
+icons=$(tray_icons)
 [ "$(echo "$icons" | grep -c .)" -ge 4 ] || fail "expected 4 tray icons"
 
 # Shown in order: the two-window icon, then the playback icon.

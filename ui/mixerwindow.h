@@ -6,6 +6,7 @@
 #include "binding/strip.h"
 #include "ui/skinwindow.h"
 
+#include <functional>
 #include <span>
 
 class QLabel;
@@ -22,6 +23,9 @@ class TMixerWindow : public TSkinWindow
 {
     Q_OBJECT
 public:
+    // Runs `fn` with each shown extra switch of the strip and the identifier
+    // of the control it is bound to.
+    void forEachExtraSwitch(const Strip &s, const std::function<void(TPanel *, uint32_t)> &fn) const;
     TMixerWindow(const char *name, bool playback, int repeatInterval);
 
     TAudioMixer *Mixer = nullptr; // follows cardIndex
@@ -90,6 +94,7 @@ protected:
     void stepEdit(TMaskEdit *edit, int direction);
     // Steps the edit once per wheel notch, up for positive notches.
     void stepNotches(TMaskEdit *edit, int notches);
+
 
     // A cursor drag under way ends where its ghost is, as if released there
     // (the window hides, loses activation or loses the mouse).

@@ -50,3 +50,19 @@ wait_for() {
   done
   return 1
 }
+
+# Waits up to ten seconds for Sonvane's four tray icons and prints one line
+# for each, "window x y width height", in the order they were made (the
+# two-window icon first, then playback, recording, over-peak).
+tray_icons() {
+  local icons="" w
+  for _ in $(seq 100); do
+    icons=$(for w in $(xdotool search --onlyvisible --class sonvane 2>/dev/null); do
+              eval "$(xdotool getwindowgeometry --shell "$w")"
+              if [ "$HEIGHT" -le 32 ] && [ "$WIDTH" -le 32 ]; then echo "$w $X $Y $WIDTH $HEIGHT"; fi
+            done | sort -n || true)
+    [ "$(echo "$icons" | grep -c .)" -ge 4 ] && break
+    sleep 0.1
+  done
+  echo "$icons"
+}

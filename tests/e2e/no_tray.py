@@ -48,14 +48,12 @@ def centre(r, window, role=None, strip=1):
 
 
 def menu_shown():
+    """Whether a window of Sonvane's other than its mixers is up: the menu."""
     out = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "sonvane"], capture_output=True, text=True)
     for w in out.stdout.split():
-        name = subprocess.run(["xdotool", "getwindowname", w], capture_output=True, text=True).stdout.strip()
-        geo = subprocess.run(["xdotool", "getwindowgeometry", w], capture_output=True, text=True).stdout
-        if "Geometry" in geo and name == "" and "x" in geo:
-            size = geo.split("Geometry: ")[1].split()[0].split("x")
-            if 150 < int(size[0]) < 400 and int(size[1]) > 150:
-                return True
+        name = subprocess.run(["xdotool", "getwindowname", w], capture_output=True, text=True).stdout
+        if not name.startswith(("Sonvane by Tarkel", "Capvane by Tarkel")):
+            return True
     return False
 
 
