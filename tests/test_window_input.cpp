@@ -279,3 +279,19 @@ TEST_F(WindowInput, Timer1RunsOnceWhenAStartUpMessageOutlivesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowInput, TheDialogsCheckBoxesSitOnTheirGroupsColour)
+{
+    start({layoutCard({})});
+    for (TCheckBox *box : {Form4->tuch, Form4->box(12)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QImage image = box->grab().toImage();
+        const QColor expected = toQColor(static_cast<TPanel *>(box->parentWidget())->Color());
+        EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() / 2), expected)
+            << "behind the caption, where no text is";
+    }
+}
+
+} // namespace

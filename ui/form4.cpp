@@ -55,6 +55,9 @@ TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(322, 290, 120, 28);
     SpeedButton1->setFlat(true);
+    QPalette okPalette = SpeedButton1->palette();
+    okPalette.setColor(QPalette::ButtonText, Qt::white);
+    SpeedButton1->setPalette(okPalette);
     SpeedButton1->setIcon(QIcon(Pictures::get(QStringLiteral("okmark"), devicePixelRatioF())));
     SpeedButton1->setIconSize(QSize(16, 16));
     SpeedButton1->setToolTip(QStringLiteral("Click here to see your configuration."));

@@ -358,14 +358,12 @@ void TRotaryKnob::changeEvent(QEvent *e)
 // --------------------------------------------------------------- TCheckBox
 
 TCheckBox::TCheckBox(QWidget *parent, const char *name, const QString &caption, QRect geometry, TColor background)
-    : QCheckBox(caption, parent)
+    : QCheckBox(caption, parent), FBackground(toQColor(background))
 {
     setObjectName(QLatin1String(name));
     setGeometry(geometry);
     setChecked(true);
-    setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, toQColor(background));
     pal.setColor(QPalette::WindowText, Qt::black);
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
@@ -373,6 +371,17 @@ TCheckBox::TCheckBox(QWidget *parent, const char *name, const QString &caption, 
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(11);
     setFont(f);
+}
+
+// The style leaves the box's background to the window's palette, which is not
+// the group's: the group's colour goes behind the box and its caption first.
+void TCheckBox::paintEvent(QPaintEvent *e)
+{
+    {
+        QPainter p(this);
+        p.fillRect(rect(), FBackground);
+    }
+    QCheckBox::paintEvent(e);
 }
 
 // --------------------------------------------------------------- TBannerMenu

@@ -183,4 +183,10 @@ class TCheckBox : public QCheckBox
     Q_OBJECT
 public:
     TCheckBox(QWidget *parent, const char *name, const QString &caption, QRect geometry, TColor background);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QColor FBackground;
 };
