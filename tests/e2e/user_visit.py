@@ -286,6 +286,32 @@ r = wait_for("after a restart the mixers open where they were saved",
 time.sleep(0.6)
 shot("05-restarted")
 proc.kill()
+proc.wait()
+
+# Positions saved on a monitor that is gone open on this one; the file keeps
+# them until the next save.
+with open(conf, "rb") as f:
+    lines = f.read().split(b"\r\n")
+lines[3:7] = [b"5000", b"-3000", b"-900", b"99999"]
+saved = b"\r\n".join(lines)
+with open(conf, "wb") as f:
+    f.write(saved)
+proc, icons = start()
+click(*icons[0])
+screen = [int(v) for v in run("xdotool", "getdisplaygeometry").split()]
+
+
+def on_screen(w):
+    return w["visible"] and 0 <= w["x"] and 0 <= w["y"] and w["x"] + w["width"] <= screen[0] \
+        and w["y"] + w["height"] <= screen[1]
+
+
+r = wait_for("positions off every screen open whole on the screen",
+             lambda r: on_screen(r["playback"]) and on_screen(r["recording"]))
+with open(conf, "rb") as f:
+    check("the file keeps the saved positions", f.read() == saved)
+shot("06-off-screen-positions")
+proc.kill()
 
 print("FAIL: %d steps of the visit" % len(failures) if failures else "PASS: the whole visit")
 sys.exit(1 if failures else 0)
