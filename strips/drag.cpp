@@ -5,6 +5,7 @@
 #include "ui/mixerwindow.h"
 #include "ui/widgets.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -135,8 +136,23 @@ void TMixerWindow::stepButton(int code)
 
 void TMixerWindow::Timer4Timer()
 {
+    // The button's release went elsewhere (another program took the
+    // pointer): stop rather than run the volume to its end.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        endRepeat();
+        return;
+    }
     if (repeatCode != 0)
         stepButton(repeatCode);
+}
+
+void TMixerWindow::endRepeat()
+{
+    if (!Timer4->isActive())
+        return;
+    repeatCode = 0;
+    Timer4->stop();
+    busyState = 0;
 }
 
 // One step per notch of the wheel over a channel, through the same path as

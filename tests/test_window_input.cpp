@@ -295,3 +295,45 @@ TEST_F(WindowInput, TheDialogsCheckBoxesSitOnTheirGroupsColour)
 }
 
 } // namespace
+
+namespace {
+
+// A step button held while its window hides, or whose release never comes,
+// stops stepping: the volume does not run on to its end.
+TEST_F(WindowInput, AHeldStepButtonStopsHoweverThePressEnds)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"the window hides", [] { Form1->hide(); }},
+        {"the release went elsewhere",
+         [] {
+             QTestPrivate::qtestMouseButtons = Qt::NoButton;
+             QWindowSystemInterface::handleMouseEvent(rec->windowHandle(), QPointF(5, 5),
+                                                      rec->windowHandle()->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                                                      Qt::LeftButton, QEvent::MouseButtonRelease);
+             QWindowSystemInterface::flushWindowSystemEvents();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startShown();
+        Strip &s = Form1->strip(2);
+        UserInput::press(s.minus);
+        ASSERT_TRUE(Form1->Timer4->isActive());
+        c.end();
+        QTest::qWait(3 * Form1->Timer4->interval());
+        const int32_t stopped = volume(0, 0)[0];
+        QTest::qWait(3 * Form1->Timer4->interval());
+        EXPECT_EQ(volume(0, 0)[0], stopped);
+        EXPECT_GT(stopped, 0);
+        EXPECT_EQ(busyState, 0);
+        EXPECT_EQ(repeatCode, 0);
+        TearDown();
+    }
+}
+
+} // namespace

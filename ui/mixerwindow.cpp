@@ -172,6 +172,7 @@ void TMixerWindow::FormHide()
 void TMixerWindow::FormDeactivate()
 {
     endDrag();
+    endRepeat();
     QWidget *active = QApplication::activeWindow();
     if (active == Form1 || active == rec)
         return;
@@ -181,6 +182,7 @@ void TMixerWindow::FormDeactivate()
 void TMixerWindow::hideEvent(QHideEvent *e)
 {
     endDrag();
+    endRepeat();
     TSkinWindow::hideEvent(e);
     FormHide();
 }

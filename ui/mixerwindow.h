@@ -55,6 +55,9 @@ public:
     virtual void stripUpdated(int s) { (void)s; }
     // The repeat timer: steps the held button again.
     void Timer4Timer();
+    // A held step button is let go, or its window hides or loses activation:
+    // the repeat stops.
+    void endRepeat();
 
     // Presses of the strip's toggles.
     void muteMouseDown(int s);
