@@ -149,8 +149,9 @@ void TForm1::MixerLineChange(TAudioMixer *, uint32_t, uint32_t)
     const int8_t oldSel = meterSel;
     uint32_t oldKey = 0;
     QString oldName;
+    const TMixerControls *controls = nullptr;
     if (oldSel >= 0)
-        if (const MIXERLINE *l = Mixer->findLine(meterDest, oldSel, nullptr)) {
+        if (const MIXERLINE *l = Mixer->findLine(meterDest, oldSel, &controls)) {
             oldKey = l->dwUser;
             oldName = lineName(*l);
         }

@@ -350,6 +350,10 @@ struct PulseMixerDriver::Impl
     void apply()
     {
         PulseState next = std::move(incoming);
+        // Lines in the order the server made them: a new stream comes last.
+        for (int object : {PulseObject::Sink, PulseObject::Stream, PulseObject::Source})
+            std::sort(next.list(object).begin(), next.list(object).end(),
+                      [](const PulseItem &a, const PulseItem &b) { return a.index < b.index; });
         for (int object : {PulseObject::Sink, PulseObject::Stream, PulseObject::Source})
             for (PulseItem &i : next.list(object))
                 if (const PulseItem *old = state.find(object, i.index); old && old->written > fetchSeq) {
