@@ -307,7 +307,7 @@ TEST_P(SoundServer, StreamsAndDefaultDevicesChangeTheLinesInPlace)
 
 TEST_P(SoundServer, MetersReadTheSoundItself)
 {
-    play("Alpha", true);
+    QProcess *alpha = play("Alpha", true);
     ASSERT_TRUE(waitFor([] { return playing() == 1; }));
     ASSERT_NE(startSonvane(), nullptr);
     EXPECT_FALSE(Form1->meterTimer->isActive()) << "peaks are not polled: they arrive";
@@ -343,6 +343,12 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
     EXPECT_TRUE(waitFor([] { return Form2->Label11->text() == "8" || Form2->Label11->text() == "7"; }))
         << Form2->Label11->text().toStdString();
 
+    // Nothing playing: nothing to measure, nothing to wake for.
+    stop(alpha);
+    EXPECT_TRUE(waitFor([&] { return !server->measuring(); }));
+    EXPECT_FALSE(Form1->meterTimer->isActive());
+    play("Beta", true);
+    EXPECT_TRUE(waitFor([&] { return server->measuring(); }));
     // Nothing metered: no stream.
     Form1->Mixer->WatchPeaks(-1, -1, {});
     EXPECT_TRUE(waitFor([&] { return !server->measuring(); }));

@@ -27,6 +27,7 @@ struct PulseItem
     uint32_t sink = PA_INVALID_INDEX; // a stream's sink
     QString monitor;                  // a sink's monitor source
     bool isMonitor = false;           // a source that monitors a sink
+    bool corked = false;              // a stream that is paused
     uint64_t written = 0;             // sequence number of the last write
 };
 
@@ -342,6 +343,7 @@ struct PulseMixerDriver::Impl
         i.mute = info->mute;
         i.hasVolume = info->has_volume;
         i.sink = info->sink;
+        i.corked = info->corked;
         self->incoming.streams.push_back(i);
     }
 
@@ -511,6 +513,19 @@ struct PulseMixerDriver::Impl
         peak = {0, 0};
     }
 
+    // Whether anything can sound on a line: an output or a stream with
+    // nothing playing is silent, and measuring silence would only keep the
+    // output awake and wake us for nothing.
+    bool sounding(int object, const PulseItem &item) const
+    {
+        if (object == PulseObject::Stream)
+            return !item.corked;
+        if (object == PulseObject::Sink)
+            return std::any_of(state.streams.begin(), state.streams.end(),
+                               [&](const PulseItem &s) { return s.sink == item.index && !s.corked; });
+        return true;
+    }
+
     // Opens the peak stream the watched line needs, or closes the one it
     // no longer needs.
     void updateStream()
@@ -525,7 +540,7 @@ struct PulseMixerDriver::Impl
         const int object = static_cast<int>(wantedKey >> 28);
         const uint32_t index = wantedKey & 0x0FFFFFFFu;
         if (wantedKey) {
-            if (const PulseItem *item = state.find(object, index)) {
+            if (const PulseItem *item = state.find(object, index); item && sounding(object, *item)) {
                 channels = lineChannels(*item);
                 if (object == PulseObject::Sink) {
                     source = item->monitor;
@@ -546,9 +561,9 @@ struct PulseMixerDriver::Impl
         pa_sample_spec spec;
         spec.format = PA_SAMPLE_FLOAT32NE;
         spec.channels = static_cast<uint8_t>(channels);
-        // Thirty peaks a second: as lively as the meters are drawn, and no
-        // more wake-ups than that.
-        spec.rate = 30;
+        // Twenty-five peaks a second: one for each frame the meters are
+        // drawn in, and no more wake-ups than that.
+        spec.rate = 25;
         pa_channel_map map;
         if (channels == 2)
             pa_channel_map_init_stereo(&map);
@@ -567,7 +582,11 @@ struct PulseMixerDriver::Impl
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-        attr.fragsize = static_cast<uint32_t>(sizeof(float) * static_cast<std::size_t>(channels));
+        // One peak a fragment, so one wake-up a peak.  PipeWire's server
+        // sends a peak every processing cycle (about 47 a second) whatever
+        // the rate asked for: there two peaks make a fragment.
+        const std::size_t frames = state.server.contains(QLatin1String("PipeWire")) ? 2 : 1;
+        attr.fragsize = static_cast<uint32_t>(frames * sizeof(float) * static_cast<std::size_t>(channels));
         const QByteArray name = source.toUtf8();
         const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY
                                                           | PA_STREAM_DONT_MOVE
