@@ -51,8 +51,10 @@ void TForm1::button2Click()
 
 void TForm1::watchMeteredLine()
 {
-    // Without a single meter there is nothing to read: no waking up for it.
-    if (ListView.empty()) {
+    // Without a meter on the metered line there is nothing to read: no
+    // waking up for it.
+    int32_t left = 0, right = 0;
+    if (ListView.empty() || !Mixer->ReadLinePeak(meterDest, meterSel, left, right)) {
         Mixer->WatchPeaks(-1, -1, {});
         meterTimer->stop();
         return;

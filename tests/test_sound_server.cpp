@@ -45,6 +45,10 @@ protected:
         qputenv("XDG_RUNTIME_DIR", runtime);
         qputenv("PULSE_RUNTIME_PATH", runtime + "/pulse");
         qputenv("PULSE_SERVER", "unix:" + runtime + "/pulse/native");
+        // The session manager keeps the volumes it saw: in here, not in the
+        // user's home, so that no test hears another's.
+        qputenv("XDG_STATE_HOME", runtime + "/state");
+        qputenv("XDG_CONFIG_HOME", runtime + "/config");
         writeTone();
         ASSERT_TRUE(startServer()) << daemon.readAll().toStdString();
         // Two outputs, two inputs, the first of each the default.
@@ -363,10 +367,13 @@ TEST_P(SoundServer, SonvaneReconnectsWhenTheServerComesBack)
 
     stopServer();
     EXPECT_TRUE(waitFor([this] { return !server->connected(); }));
-    // Strips keep their values; writes do nothing; nothing breaks.
-    Form1->strip(1).mainEdit->setText("70");
+    // Strips keep their last values (a dying server may still have told of
+    // its outputs going); writes do nothing; nothing breaks.
+    waitFor([] { return false; }, 200);
+    const QString last = Form1->strip(1).mainEdit->text();
+    Form1->strip(1).mainEdit->setText(last == "70" ? "60" : "70");
     Form1->Button5Click();
-    EXPECT_EQ(Form1->strip(1).mainEdit->text(), "40");
+    EXPECT_EQ(Form1->strip(1).mainEdit->text(), last);
     EXPECT_EQ(busyState, 0);
 
     ASSERT_TRUE(startServer());

@@ -126,6 +126,7 @@ struct PulseMixerDriver::Impl
     bool ready = false;
     bool failed = false; // the last connection ended or never came
     bool initialised = false;
+    std::function<void()> settled; // the first connection answered or failed
     QString productName;
 
     PulseState state;
@@ -203,6 +204,8 @@ struct PulseMixerDriver::Impl
         fetchTimer.stop();
         if (initialised)
             retryTimer.start();
+        if (settled)
+            settled();
     }
 
     static void contextState(pa_context *c, void *data)
@@ -371,6 +374,8 @@ struct PulseMixerDriver::Impl
 
         const bool first = !initialised;
         initialised = true;
+        if (first && settled)
+            settled();
         VirtualCard card = buildCard();
         const QByteArray layout = layoutOf(card);
         const QByteArray values = valuesOf();
@@ -582,11 +587,11 @@ struct PulseMixerDriver::Impl
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-        // One peak a fragment, so one wake-up a peak.  PipeWire's server
-        // sends a peak every processing cycle (about 47 a second) whatever
-        // the rate asked for: there two peaks make a fragment.
-        const std::size_t frames = state.server.contains(QLatin1String("PipeWire")) ? 2 : 1;
-        attr.fragsize = static_cast<uint32_t>(frames * sizeof(float) * static_cast<std::size_t>(channels));
+        // One peak a fragment, so one wake-up a peak.  (PipeWire's server
+        // sends a peak every processing cycle, about 47 a second, whatever
+        // rate is asked for; asking it for larger fragments spoils its
+        // peaks.)
+        attr.fragsize = static_cast<uint32_t>(sizeof(float) * static_cast<std::size_t>(channels));
         const QByteArray name = source.toUtf8();
         const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY
                                                           | PA_STREAM_DONT_MOVE
@@ -672,14 +677,10 @@ PulseMixerDriver *PulseMixerDriver::connect(int timeoutMs)
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     deadline.start(timeoutMs);
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (impl.initialised || impl.failed)
-            loop.quit();
-    });
-    check.start(5);
+    impl.settled = [&loop] { loop.quit(); };
     if (!impl.initialised && !impl.failed)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    impl.settled = nullptr;
     if (!impl.initialised)
         return nullptr;
     return driver.release();
