@@ -587,11 +587,11 @@ struct PulseMixerDriver::Impl
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-        // One peak a fragment, so one wake-up a peak.  (PipeWire's server
-        // sends a peak every processing cycle, about 47 a second, whatever
-        // rate is asked for; asking it for larger fragments spoils its
-        // peaks.)
-        attr.fragsize = static_cast<uint32_t>(sizeof(float) * static_cast<std::size_t>(channels));
+        // One peak a fragment, so one wake-up a peak.  PipeWire's server
+        // sends a peak every processing cycle (about 47 a second) whatever
+        // the rate asked for: there two peaks make a fragment.
+        const std::size_t frames = state.server.contains(QLatin1String("PipeWire")) ? 2 : 1;
+        attr.fragsize = static_cast<uint32_t>(frames * sizeof(float) * static_cast<std::size_t>(channels));
         const QByteArray name = source.toUtf8();
         const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY
                                                           | PA_STREAM_DONT_MOVE
