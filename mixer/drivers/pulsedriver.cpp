@@ -1,6 +1,5 @@
 #include "mixer/drivers/pulsedriver.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
