@@ -3,6 +3,7 @@
 
 #include "mixer/audiomixer.h"
 #include "mixer/drivers/alsadriver.h"
+#include "mixer/drivers/pulsedriver.h"
 
 #include <QCoreApplication>
 
@@ -124,3 +125,25 @@ void BM_ReadLineVolumeAlsaDefault(benchmark::State &state)
     MixerDriver::install(nullptr);
 }
 BENCHMARK(BM_ReadLineVolumeAlsaDefault);
+
+// Reopening the sound server's device: the playback window does it up to a
+// hundred times a second, so it is served from the driver's tables with no
+// round trip to the server.  Needs a running server (bench/sound-server.sh
+// starts a private one); skipped without one.
+void BM_ReopenSoundServer(benchmark::State &state)
+{
+    PulseMixerDriver *server = PulseMixerDriver::connect(1000);
+    if (!server) {
+        state.SkipWithError("no sound server");
+        return;
+    }
+    MixerDriver::install(server);
+    TAudioMixer mixer;
+    for (auto _ : state) {
+        mixer.setMixerId(0);
+        benchmark::DoNotOptimize(mixer.Destinations().Count());
+    }
+    state.counters["lines"] = mixer.Destinations().Count() > 0 ? mixer.Destinations().Get(0).Connections.Count() + 1 : 0;
+    MixerDriver::install(nullptr);
+}
+BENCHMARK(BM_ReopenSoundServer);

@@ -8,6 +8,7 @@
 #include "ui/form2.h"
 #include "ui/widgets.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdlib>
@@ -45,8 +46,26 @@ void TForm1::button2Click()
     }
     lastPeakTick = 0;
     lastMeterFrame = 0;
-    // Without a single meter there is nothing to poll: no waking up for it.
-    if (ListView.empty())
+    watchMeteredLine();
+}
+
+void TForm1::watchMeteredLine()
+{
+    // Without a meter on the metered line there is nothing to read: no
+    // waking up for it.
+    int32_t left = 0, right = 0;
+    if (ListView.empty() || !Mixer->ReadLinePeak(meterDest, meterSel, left, right)) {
+        Mixer->WatchPeaks(-1, -1, {});
+        meterTimer->stop();
+        return;
+    }
+    // A card that says when its peaks arrive is read then, as often as they
+    // come; any other is polled.
+    const QPointer<TForm1> self(this);
+    if (Mixer->WatchPeaks(meterDest, meterSel, [self] {
+            if (self)
+                self->PollMeters();
+        }))
         meterTimer->stop();
     else
         meterTimer->start();
@@ -104,6 +123,7 @@ void TMixerWindow::meterMouseDown(int number)
     const bool solo = s.solo && s.solo->Color() == clLime;
     meterSel = static_cast<int8_t>(number == 1 || solo ? -1 : number - 2);
     meterName = s.nameLabel->text();
+    Form1->watchMeteredLine();
     Form2->meterPressed(playback);
 }
 

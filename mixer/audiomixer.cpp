@@ -148,6 +148,14 @@ TAudioMixer::TAudioMixer(QObject *owner) : QObject(owner)
     setMixerId(0);
 }
 
+bool TAudioMixer::WatchPeaks(int Dest, int Conn, std::function<void()> arrived)
+{
+    if (FMixerId < 0)
+        Dest = -1;
+    return MixerDriver::current()->watchPeaks(static_cast<uint32_t>(std::max(FMixerId, 0)), Dest, Conn,
+                                              std::move(arrived));
+}
+
 TAudioMixer::~TAudioMixer()
 {
     CloseDevice();

@@ -153,6 +153,9 @@ public:
     bool WriteLineVolume(int Dest, int Conn, int32_t L, int32_t R, int32_t Mute);
     bool ReadLineMute(int Dest, int Conn, bool &Mute);
     bool ReadLinePeak(int Dest, int Conn, int32_t &L, int32_t &R);
+    // The line whose peaks are read from now on (Dest -1: none).  True when
+    // the device calls `arrived` as new peaks come, so none need be polled.
+    bool WatchPeaks(int Dest, int Conn, std::function<void()> arrived);
 
     // One value request on a control of the open device: `channels` x
     // max(1, items) entries into `values`, which holds `capacity` entries.

@@ -11,6 +11,7 @@ packages=(
   pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
   clang libclang-rt-14-dev
   dbus librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian qt6-qpa-plugins
+  libpulse-dev pipewire pipewire-pulse wireplumber dbus-daemon sox pavucontrol volumeicon-alsa
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "shell/entry.h"
 
-#include "mixer/drivers/alsadriver.h"
+#include "mixer/drivers/chaineddriver.h"
+#include "mixer/drivers/virtualdriver.h"
 #include "shell/globals.h"
 #include "shell/listdevices.h"
 #include "shell/messages.h"
@@ -181,7 +182,7 @@ int sonvaneMain(int argc, char **argv)
     else
         application = std::make_unique<QApplication>(argc, argv);
     if (options.virtualCards.isEmpty())
-        MixerDriver::install(AlsaMixerDriver::system());
+        MixerDriver::install(systemMixerDriver());
     else
         MixerDriver::install(new VirtualMixerDriver(std::move(cards)));
 

@@ -91,6 +91,7 @@ void TForm1::Button1Click()
     meterSel = static_cast<int8_t>(255);
     meterDest = playDest;
     meterName = strip(1).nameLabel->text();
+    watchMeteredLine();
 
     knownCardName = Mixer->ProductName();
     busyState = 0;
@@ -132,6 +133,58 @@ void TForm1::Mixer1ControlChange(TAudioMixer *, uint32_t, uint32_t)
     // With a single device Mixer1 watches the same card as Mixer.
     if (Mixer1->DeviceCount() <= 1 || busyState != 0)
         return;
+    Button5Click();
+}
+
+void TForm1::MixerLineChange(TAudioMixer *, uint32_t, uint32_t)
+{
+    // Strips bound by position must not be rebuilt under a drag or a
+    // routine: try again once it is over.
+    if (busyState != 0) {
+        lineChangeTimer->start();
+        return;
+    }
+    lineChangeTimer->stop();
+    // The metered line, to find again in the new tree: the same line (by
+    // the identity the card gives it), else one of the same name.
+    const bool playbackMeter = meterDest == playDest;
+    const int8_t oldSel = meterSel;
+    uint32_t oldKey = 0;
+    QString oldName;
+    const TMixerControls *controls = nullptr;
+    if (oldSel >= 0)
+        if (const MIXERLINE *l = Mixer->findLine(meterDest, oldSel, &controls)) {
+            oldKey = l->dwUser;
+            oldName = lineName(*l);
+        }
+
+    // A set-up and refresh as after a card switch, on the same card, with
+    // every window left where it is.
+    busyState = 1;
+    rec->Mixer->setMixerId(cardIndex);
+    Mixer->setMixerId(cardIndex);
+    Button1Click();
+    busyState = 1;
+    if (!playbackMeter) {
+        meterDest = recDest;
+        meterName = rec->strip(1).nameLabel->text();
+    }
+    if (oldSel >= 0 && meterDest < Mixer->Destinations().Count()) {
+        const TMixerConnections &lines = Mixer->Destinations().Get(meterDest).Connections;
+        int found = -1;
+        for (int c = 0; c < lines.Count() && found < 0; ++c)
+            if (oldKey && lines.Get(c).LineInfo.dwUser == oldKey)
+                found = c;
+        for (int c = 0; c < lines.Count() && found < 0; ++c)
+            if (lineName(lines.Get(c).LineInfo) == oldName)
+                found = c;
+        if (found >= 0 && found < 127) {
+            meterSel = static_cast<int8_t>(found);
+            meterName = lineName(lines.Get(found).LineInfo);
+        }
+    }
+    watchMeteredLine();
+    busyState = 0;
     Button5Click();
 }
 

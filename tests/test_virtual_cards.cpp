@@ -79,6 +79,17 @@ TEST_F(VirtualCards, TheTestSignalMovesWithTimeAndFollowsVolumeAndMute)
     now = 7000;
     mixer.ReadLinePeak(0, -1, l, r);
     EXPECT_EQ(std::abs(l), 32767) << "the burst reaches the top of the scale";
+    // A slow reader still sees the burst it slept through: a read gives the
+    // highest peak since the one before.
+    now = 13990;
+    mixer.ReadLinePeak(0, -1, l, r);
+    EXPECT_LT(std::abs(l), 32767);
+    now = 14080;
+    mixer.ReadLinePeak(0, -1, l, r);
+    EXPECT_EQ(std::abs(l), 32767) << "the burst at 14000 ms, between two reads";
+    now = 14120;
+    mixer.ReadLinePeak(0, -1, l, r);
+    EXPECT_LT(std::abs(l), 32767) << "and only once";
 
     mixer.WriteLineVolume(0, -1, -1, -1, 1);
     mixer.ReadLinePeak(0, -1, l, r);

@@ -19,6 +19,7 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
 
     // The window's mixers open their devices as the window is made.
     Mixer->OnControlChange = [this](TAudioMixer *s, uint32_t h, uint32_t id) { MixerControlChange(s, h, id); };
+    Mixer->OnLineChange = [this](TAudioMixer *s, uint32_t h, uint32_t id) { MixerLineChange(s, h, id); };
     Mixer1 = new TAudioMixer(this);
     Mixer1->setObjectName(QStringLiteral("Mixer1"));
     Mixer1->setMixerId(1);
@@ -130,6 +131,11 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     meterTimer->setObjectName(QStringLiteral("meterTimer"));
     meterTimer->setInterval(10);
     connect(meterTimer, &QTimer::timeout, this, &TForm1::PollMeters);
+    lineChangeTimer = new QTimer(this);
+    lineChangeTimer->setObjectName(QStringLiteral("lineChangeTimer"));
+    lineChangeTimer->setSingleShot(true);
+    lineChangeTimer->setInterval(200);
+    connect(lineChangeTimer, &QTimer::timeout, this, [this] { MixerLineChange(Mixer, 0, 0); });
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     meterClock = [clock] { return clock->elapsed(); };

@@ -80,6 +80,9 @@ public:
     QString masterLeft, masterRight; // the master strip's meter pictures to draw
     // One polling pass: shows the metered line's levels.
     void PollMeters();
+    // Tells the card which line is metered; polls it only when the card
+    // does not say when its peaks arrive, and not at all without meters.
+    void watchMeteredLine();
 
     QTimer *Timer1 = nullptr; // 3000 ms: tray icons on, splash off
     QTimer *Timer2 = nullptr; // 10 ms, one-shot: shows this window
@@ -126,6 +129,11 @@ public:
 
     void MixerControlChange(TAudioMixer *Sender, uint32_t MixerH, uint32_t ID);
     void Mixer1ControlChange(TAudioMixer *Sender, uint32_t MixerH, uint32_t ID);
+    // The card's lines changed (a sound server's streams came or went, or
+    // its default device changed): both windows are set up again in place,
+    // keeping the metered line when it is still there.
+    void MixerLineChange(TAudioMixer *Sender, uint32_t MixerH, uint32_t ID);
+    QTimer *lineChangeTimer = nullptr; // retries a line change that came while busy
     void ComboBox1Change();
 
     // The channel swap switch: shows and writes left and right exchanged.

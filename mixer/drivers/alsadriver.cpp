@@ -46,7 +46,9 @@ AlsaMixerDriver::AlsaMixerDriver(std::vector<std::unique_ptr<AlsaElements>> sour
         devices.push_back(std::move(device));
     }
     watcher = std::make_unique<Watcher>(this);
-    if (!devices.empty())
+    // Only devices whose descriptors do not wake for every event need the
+    // timer; hardware cards are watched by their descriptors alone.
+    if (std::any_of(devices.begin(), devices.end(), [](const auto &d) { return d->elements->needsPolling(); }))
         watcher->timer.start();
     for (std::size_t d = 0; d < devices.size(); ++d)
         for (int fd : devices[d]->elements->pollDescriptors()) {
@@ -68,8 +70,9 @@ void AlsaMixerDriver::forget(int device)
     Device &d = *devices[static_cast<std::size_t>(device)];
     d.gone = true;
     d.notifiers.clear();
-    // Nothing left to watch: no more waking up for it.
-    if (std::all_of(devices.begin(), devices.end(), [](const auto &other) { return other->gone; }))
+    // Nothing left to poll: no more waking up for it.
+    if (std::all_of(devices.begin(), devices.end(),
+                    [](const auto &other) { return other->gone || !other->elements->needsPolling(); }))
         watcher->timer.stop();
 }
 
@@ -227,6 +230,7 @@ class SystemElements : public AlsaElements
 public:
     static std::unique_ptr<SystemElements> open(const QString &device, const QString &name)
     {
+        const bool plugin = !device.startsWith(QLatin1String("hw:"));
         snd_mixer_t *mixer = nullptr;
         if (snd_mixer_open(&mixer, 0) < 0)
             return nullptr;
@@ -237,6 +241,7 @@ public:
             return nullptr;
         }
         auto self = std::unique_ptr<SystemElements>(new SystemElements(mixer, name));
+        self->plugin = plugin;
         if (self->elems.empty())
             return nullptr;
         return self;
@@ -365,6 +370,8 @@ public:
         return 0;
     }
 
+    bool needsPolling() override { return plugin || pollDescriptors().empty(); }
+
     std::vector<int> pollDescriptors() override
     {
         const int n = snd_mixer_poll_descriptors_count(mixer);
@@ -403,6 +410,7 @@ private:
 
     snd_mixer_t *mixer;
     QString name;
+    bool plugin = false;
     std::vector<snd_mixer_elem_t *> elems;
     std::vector<int> changedNow;
 };
@@ -425,15 +433,17 @@ QString controlName(const char *device)
 
 } // namespace
 
-AlsaMixerDriver *AlsaMixerDriver::system()
+AlsaMixerDriver *AlsaMixerDriver::system(bool withDefault)
 {
     std::vector<std::unique_ptr<AlsaElements>> found;
     // Quiet: a machine without sound prints nothing but Sonvane's own word.
     snd_lib_error_set_handler(quiet);
-    const QString defaultName = controlName("default");
-    if (auto d = SystemElements::open(QStringLiteral("default"),
-                                      defaultName.isEmpty() ? QStringLiteral("Default") : defaultName))
-        found.push_back(std::move(d));
+    if (withDefault) {
+        const QString defaultName = controlName("default");
+        if (auto d = SystemElements::open(QStringLiteral("default"),
+                                          defaultName.isEmpty() ? QStringLiteral("Default") : defaultName))
+            found.push_back(std::move(d));
+    }
     int card = -1;
     while (found.size() < 10 && snd_card_next(&card) == 0 && card >= 0) {
         char *name = nullptr;

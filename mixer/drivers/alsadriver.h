@@ -62,6 +62,9 @@ public:
     virtual int handleEvents(std::vector<int> &changed) = 0;
     // Descriptors to watch for events (none for a model in a test).
     virtual std::vector<int> pollDescriptors() { return {}; }
+    // Whether events must be fetched on a timer: a plugin device may deliver
+    // them without waking its descriptors.
+    virtual bool needsPolling() { return true; }
 };
 
 // The perceptual volume scale, like alsamixer's: 0..65535 from an element's
@@ -86,8 +89,9 @@ private:
 class AlsaMixerDriver : public VirtualMixerDriver
 {
 public:
-    // The system's devices: ALSA's default mixer, then every card.
-    static AlsaMixerDriver *system();
+    // The system's devices: ALSA's default mixer (unless left out: a sound
+    // server shown by its own driver is the same mixer), then every card.
+    static AlsaMixerDriver *system(bool withDefault = true);
     // Devices given as element sets (tests give modelled cards).
     explicit AlsaMixerDriver(std::vector<std::unique_ptr<AlsaElements>> devices);
     ~AlsaMixerDriver() override;

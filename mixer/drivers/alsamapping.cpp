@@ -24,51 +24,16 @@ bool isCaptureSource(const AlsaElementInfo &e)
             || e.name.contains(QLatin1String("Input Source"), Qt::CaseInsensitive));
 }
 
-VirtualControl control(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels, int binding, int dir,
-                       std::vector<int> elements, int items = 0)
-{
-    VirtualControl c;
-    c.info.dwControlType = type;
-    copyName(c.info.szName, name.toUtf8().left(MIXER_LONG_NAME_CHARS - 1).constData());
-    copyName(c.info.szShortName, name.toUtf8().left(MIXER_SHORT_NAME_CHARS - 1).constData());
-    if (uniform)
-        c.info.fdwControl |= MIXERCONTROL_CONTROLF_UNIFORM;
-    c.storedChannels = uniform ? 1 : lineChannels;
-    if (items > 0) {
-        c.info.fdwControl |= MIXERCONTROL_CONTROLF_MULTIPLE;
-        c.info.cMultipleItems = static_cast<uint32_t>(items);
-        c.items = static_cast<uint32_t>(items);
-    }
-    const uint32_t cls = type & MIXERCONTROL_CT_CLASS_MASK;
-    c.info.Bounds.lMinimum = 0;
-    c.info.Bounds.lMaximum = cls == MIXERCONTROL_CT_CLASS_FADER ? 65535 : 1;
-    c.values.assign(c.storedChannels * c.items, 0);
-    c.binding = binding;
-    c.direction = dir;
-    c.elements = std::move(elements);
-    return c;
-}
-
-VirtualLine line(const QString &name, uint32_t type, int channels)
-{
-    VirtualLine l;
-    copyName(l.info.szName, name.toUtf8().left(MIXER_LONG_NAME_CHARS - 1).constData());
-    copyName(l.info.szShortName, name.toUtf8().left(MIXER_SHORT_NAME_CHARS - 1).constData());
-    l.info.dwComponentType = type;
-    l.info.cChannels = static_cast<uint32_t>(std::clamp(channels, 1, 8));
-    return l;
-}
-
 // Volume and mute of an element in one direction.
 void addVolumeAndMute(VirtualLine &l, const AlsaElementInfo &e, int index, int dir)
 {
     const uint32_t channels = l.info.cChannels;
     if (e.volume[dir])
-        l.controls.push_back(control(MIXERCONTROL_CONTROLTYPE_VOLUME, e.name + QStringLiteral(" Volume"),
+        l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_VOLUME, e.name + QStringLiteral(" Volume"),
                                      e.volumeJoined[dir] || e.channels[dir] <= 1, channels, AlsaBinding::Volume, dir,
                                      {index}));
     if (e.switches[dir] && dir == P)
-        l.controls.push_back(control(MIXERCONTROL_CONTROLTYPE_MUTE, e.name + QStringLiteral(" Mute"), true, channels,
+        l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUTE, e.name + QStringLiteral(" Mute"), true, channels,
                                      AlsaBinding::Mute, dir, {index}));
 }
 
@@ -112,13 +77,13 @@ VirtualCard mapAlsaCard(AlsaElements &source)
     if (master >= 0) {
         const AlsaElementInfo &m = elements[static_cast<std::size_t>(master)];
         VirtualDestination dest;
-        dest.line = line(m.name, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, std::max(m.channels[P], 1));
+        dest.line = makeLine(m.name, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, std::max(m.channels[P], 1));
         addVolumeAndMute(dest.line, m, master, P);
         if (bass >= 0)
-            dest.line.controls.push_back(control(MIXERCONTROL_CONTROLTYPE_BASS, QStringLiteral("Bass"), true,
+            dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_BASS, QStringLiteral("Bass"), true,
                                                  dest.line.info.cChannels, AlsaBinding::Volume, P, {bass}));
         if (treble >= 0)
-            dest.line.controls.push_back(control(MIXERCONTROL_CONTROLTYPE_TREBLE, QStringLiteral("Treble"), true,
+            dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_TREBLE, QStringLiteral("Treble"), true,
                                                  dest.line.info.cChannels, AlsaBinding::Volume, P, {treble}));
         for (int i = 0; i < count; ++i) {
             const AlsaElementInfo &e = elements[static_cast<std::size_t>(i)];
@@ -127,13 +92,13 @@ VirtualCard mapAlsaCard(AlsaElements &source)
             if (e.volume[P]) {
                 if (dest.sources.size() >= 31)
                     continue;
-                VirtualLine src = line(e.name, MIXERLINE_COMPONENTTYPE_SRC_UNDEFINED, std::max(e.channels[P], 1));
+                VirtualLine src = makeLine(e.name, MIXERLINE_COMPONENTTYPE_SRC_UNDEFINED, std::max(e.channels[P], 1));
                 addVolumeAndMute(src, e, i, P);
                 finishLine(src);
                 dest.sources.push_back(std::move(src));
             } else if (e.switches[P]) {
                 // A switch of its own: an on/off control the strip can show.
-                dest.line.controls.push_back(control(MIXERCONTROL_CONTROLTYPE_ONOFF, e.name, true, dest.line.info.cChannels,
+                dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_ONOFF, e.name, true, dest.line.info.cChannels,
                                                      AlsaBinding::Switch, P, {i}));
             }
         }
@@ -149,21 +114,21 @@ VirtualCard mapAlsaCard(AlsaElements &source)
     if (capture >= 0) {
         const AlsaElementInfo &c = elements[static_cast<std::size_t>(capture)];
         VirtualDestination dest;
-        dest.line = line(c.name, MIXERLINE_COMPONENTTYPE_DST_WAVEIN, std::max(c.channels[C], 1));
+        dest.line = makeLine(c.name, MIXERLINE_COMPONENTTYPE_DST_WAVEIN, std::max(c.channels[C], 1));
         const uint32_t channels = dest.line.info.cChannels;
         if (c.volume[C])
-            dest.line.controls.push_back(control(MIXERCONTROL_CONTROLTYPE_VOLUME, c.name + QStringLiteral(" Volume"),
+            dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_VOLUME, c.name + QStringLiteral(" Volume"),
                                                  c.volumeJoined[C] || c.channels[C] <= 1, channels, AlsaBinding::Volume, C,
                                                  {capture}));
         if (c.switches[C])
-            dest.line.controls.push_back(control(MIXERCONTROL_CONTROLTYPE_MUTE, c.name + QStringLiteral(" Mute"), true,
+            dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUTE, c.name + QStringLiteral(" Mute"), true,
                                                  channels, AlsaBinding::Mute, C, {capture}));
         // A source line by name: its capture volume when an element has it.
         const auto sourceLine = [&](const QString &name, int element) {
             const AlsaElementInfo *e = element >= 0 ? &elements[static_cast<std::size_t>(element)] : nullptr;
-            VirtualLine src = line(name, MIXERLINE_COMPONENTTYPE_SRC_UNDEFINED, e ? std::max(e->channels[C], 1) : 1);
+            VirtualLine src = makeLine(name, MIXERLINE_COMPONENTTYPE_SRC_UNDEFINED, e ? std::max(e->channels[C], 1) : 1);
             if (e && e->volume[C])
-                src.controls.push_back(control(MIXERCONTROL_CONTROLTYPE_VOLUME, name + QStringLiteral(" Volume"),
+                src.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_VOLUME, name + QStringLiteral(" Volume"),
                                                e->volumeJoined[C] || e->channels[C] <= 1, src.info.cChannels,
                                                AlsaBinding::Volume, C, {element}));
             finishLine(src);
@@ -172,7 +137,7 @@ VirtualCard mapAlsaCard(AlsaElements &source)
         if (selector >= 0) {
             const AlsaElementInfo &sel = elements[static_cast<std::size_t>(selector)];
             const int items = std::min<int>(static_cast<int>(sel.items.size()), 31);
-            dest.line.controls.push_back(control(MIXERCONTROL_CONTROLTYPE_MUX, sel.name, true, channels,
+            dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUX, sel.name, true, channels,
                                                  AlsaBinding::Enum, C, {selector}, items));
             for (int p = 0; p < items; ++p) {
                 int element = -1;
@@ -188,7 +153,7 @@ VirtualCard mapAlsaCard(AlsaElements &source)
                 if (i != capture && elements[static_cast<std::size_t>(i)].switches[C])
                     switched.push_back(i);
             if (!switched.empty()) {
-                dest.line.controls.push_back(control(MIXERCONTROL_CONTROLTYPE_MIXER, QStringLiteral("Capture Sources"),
+                dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MIXER, QStringLiteral("Capture Sources"),
                                                      true, channels, AlsaBinding::CaptureSwitches, C, switched,
                                                      static_cast<int>(switched.size())));
                 for (int i : switched)
@@ -199,19 +164,7 @@ VirtualCard mapAlsaCard(AlsaElements &source)
         card.destinations.push_back(std::move(dest));
     }
 
-    for (int d = 0; d < static_cast<int>(card.destinations.size()); ++d) {
-        VirtualDestination &dest = card.destinations[static_cast<std::size_t>(d)];
-        dest.line.info.dwDestination = static_cast<uint32_t>(d);
-        dest.line.info.dwLineID = virtualLineId(d, -1);
-        dest.line.info.cConnections = static_cast<uint32_t>(dest.sources.size());
-        for (int s = 0; s < static_cast<int>(dest.sources.size()); ++s) {
-            VirtualLine &src = dest.sources[static_cast<std::size_t>(s)];
-            src.info.dwDestination = static_cast<uint32_t>(d);
-            src.info.dwSource = static_cast<uint32_t>(s);
-            src.info.dwLineID = virtualLineId(d, s);
-        }
-    }
-    card.caps.cDestinations = static_cast<uint32_t>(card.destinations.size());
+    numberCard(card);
     return card;
 }
 

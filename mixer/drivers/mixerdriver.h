@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QObject>
 
+#include <functional>
+
 // A device notice (line or control change), delivered through the Qt event
 // loop to the notice target given when the device was opened.  Drivers post
 // it, never send it, so a handler never runs inside the call that caused it.
@@ -47,6 +49,17 @@ public:
     virtual MMRESULT getLineControls(HMIXER handle, MIXERLINECONTROLS *request, uint32_t flags) = 0;
     virtual MMRESULT getControlDetails(HMIXER handle, MIXERCONTROLDETAILS *details, uint32_t flags) = 0;
     virtual MMRESULT setControlDetails(HMIXER handle, const MIXERCONTROLDETAILS *details, uint32_t flags) = 0;
+
+    // The line whose peak meter the caller reads from now on (dest -1: none);
+    // the line watched before is let go.  A driver whose meters come from the
+    // audio itself measures only this line, and answers true when it then
+    // calls `arrived` whenever new peaks are there, so that nobody needs to
+    // poll; false means the caller polls as it likes.
+    virtual bool watchPeaks(uint32_t device, int dest, int conn, std::function<void()> arrived)
+    {
+        (void)device, (void)dest, (void)conn, (void)arrived;
+        return false;
+    }
 
     // The driver every mixer object uses.  Installing takes ownership;
     // without one, the system has no mixer devices.

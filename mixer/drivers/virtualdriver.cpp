@@ -20,24 +20,35 @@ VirtualLine *VirtualCard::line(int dest, int source)
 
 VirtualMixerDriver::VirtualMixerDriver(std::vector<VirtualCard> cardList) : cards(std::move(cardList))
 {
-    for (VirtualCard &card : cards) {
-        std::vector<ControlRef> index;
-        for (int d = 0; d < static_cast<int>(card.destinations.size()); ++d) {
-            VirtualDestination &dest = card.destinations[static_cast<std::size_t>(d)];
-            for (int s = -1; s < static_cast<int>(dest.sources.size()); ++s) {
-                VirtualLine *line = card.line(d, s);
-                for (int k = 0; k < static_cast<int>(line->controls.size()); ++k) {
-                    line->controls[static_cast<std::size_t>(k)].info.dwControlID
-                        = static_cast<uint32_t>(index.size() + 1);
-                    index.push_back({d, s, k});
-                }
-            }
-        }
-        controlIndex.push_back(std::move(index));
-    }
+    controlIndex.resize(cards.size());
+    for (std::size_t d = 0; d < cards.size(); ++d)
+        indexCard(d);
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
     clock = [timer] { return timer->elapsed(); };
+}
+
+void VirtualMixerDriver::indexCard(std::size_t device)
+{
+    VirtualCard &card = cards[device];
+    std::vector<ControlRef> index;
+    for (int d = 0; d < static_cast<int>(card.destinations.size()); ++d) {
+        VirtualDestination &dest = card.destinations[static_cast<std::size_t>(d)];
+        for (int s = -1; s < static_cast<int>(dest.sources.size()); ++s) {
+            VirtualLine *line = card.line(d, s);
+            for (int k = 0; k < static_cast<int>(line->controls.size()); ++k) {
+                line->controls[static_cast<std::size_t>(k)].info.dwControlID = static_cast<uint32_t>(index.size() + 1);
+                index.push_back({d, s, k});
+            }
+        }
+    }
+    controlIndex[device] = std::move(index);
+}
+
+void VirtualMixerDriver::replaceCard(int device, VirtualCard card)
+{
+    cards.at(static_cast<std::size_t>(device)) = std::move(card);
+    indexCard(static_cast<std::size_t>(device));
 }
 
 uint32_t VirtualMixerDriver::getNumDevs()
@@ -278,10 +289,14 @@ void VirtualMixerDriver::setMeter(VirtualControl &control, const std::vector<int
 
 void VirtualMixerDriver::postControlChange(int device, uint32_t controlId)
 {
+    postNotice(device, MM_MIXM_CONTROL_CHANGE, controlId);
+}
+
+void VirtualMixerDriver::postNotice(int device, uint32_t message, uint32_t id)
+{
     for (const auto &[handle, open] : handles)
         if (open.device == device && open.target)
-            QCoreApplication::postEvent(open.target,
-                                        new MixerNoticeEvent(MM_MIXM_CONTROL_CHANGE, handle, controlId));
+            QCoreApplication::postEvent(open.target, new MixerNoticeEvent(message, handle, id));
 }
 
 int32_t VirtualMixerDriver::testSignal(int64_t ms, int channel, int32_t volume)
@@ -301,7 +316,7 @@ int32_t VirtualMixerDriver::testSignal(int64_t ms, int channel, int32_t volume)
     return (ms / 20) % 2 ? -value : value;
 }
 
-int32_t VirtualMixerDriver::meterValue(VirtualCard &, VirtualLine &line, VirtualControl &, uint32_t channel)
+int32_t VirtualMixerDriver::meterValue(VirtualCard &, VirtualLine &line, VirtualControl &meter, uint32_t channel)
 {
     int32_t volume = 65535;
     for (const VirtualControl &c : line.controls) {
@@ -310,5 +325,73 @@ int32_t VirtualMixerDriver::meterValue(VirtualCard &, VirtualLine &line, Virtual
         if (c.info.dwControlType == MIXERCONTROL_CONTROLTYPE_MUTE && !c.values.empty() && c.values[0])
             return 0;
     }
-    return testSignal(clock(), static_cast<int>(channel), volume);
+    // Like a real meter, a read gives the highest peak since the last read
+    // (within the last second), so a slow reader misses no burst.
+    const int64_t now = clock();
+    if (meter.signalRead.size() <= channel)
+        meter.signalRead.resize(channel + 1, -1);
+    int64_t &last = meter.signalRead[channel];
+    int32_t peak = testSignal(now, static_cast<int>(channel), volume);
+    if (last >= 0)
+        for (int64_t ms = std::max(last + 1, now - 1000); ms < now; ++ms) {
+            const int32_t v = testSignal(ms, static_cast<int>(channel), volume);
+            if (std::abs(v) > std::abs(peak))
+                peak = v;
+        }
+    last = now;
+    return peak;
+}
+
+VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels, int binding,
+                           int direction, std::vector<int> elements, int items)
+{
+    VirtualControl c;
+    c.info.dwControlType = type;
+    copyName(c.info.szName, name.toUtf8().left(MIXER_LONG_NAME_CHARS - 1).constData());
+    copyName(c.info.szShortName, name.toUtf8().left(MIXER_SHORT_NAME_CHARS - 1).constData());
+    if (uniform)
+        c.info.fdwControl |= MIXERCONTROL_CONTROLF_UNIFORM;
+    c.storedChannels = uniform ? 1 : lineChannels;
+    if (items > 0) {
+        c.info.fdwControl |= MIXERCONTROL_CONTROLF_MULTIPLE;
+        c.info.cMultipleItems = static_cast<uint32_t>(items);
+        c.items = static_cast<uint32_t>(items);
+    }
+    const uint32_t cls = type & MIXERCONTROL_CT_CLASS_MASK;
+    c.info.Bounds.lMinimum = cls == MIXERCONTROL_CT_CLASS_METER ? -32768 : 0;
+    c.info.Bounds.lMaximum = cls == MIXERCONTROL_CT_CLASS_FADER ? 65535 : cls == MIXERCONTROL_CT_CLASS_METER ? 32767 : 1;
+    c.values.assign(c.storedChannels * c.items, 0);
+    c.binding = binding;
+    c.direction = direction;
+    c.elements = std::move(elements);
+    return c;
+}
+
+VirtualLine makeLine(const QString &name, uint32_t type, int channels)
+{
+    VirtualLine l;
+    copyName(l.info.szName, name.toUtf8().left(MIXER_LONG_NAME_CHARS - 1).constData());
+    copyName(l.info.szShortName, name.toUtf8().left(MIXER_SHORT_NAME_CHARS - 1).constData());
+    l.info.dwComponentType = type;
+    l.info.cChannels = static_cast<uint32_t>(std::clamp(channels, 1, 8));
+    return l;
+}
+
+void numberCard(VirtualCard &card)
+{
+    for (int d = 0; d < static_cast<int>(card.destinations.size()); ++d) {
+        VirtualDestination &dest = card.destinations[static_cast<std::size_t>(d)];
+        dest.line.info.dwDestination = static_cast<uint32_t>(d);
+        dest.line.info.dwLineID = virtualLineId(d, -1);
+        dest.line.info.cConnections = static_cast<uint32_t>(dest.sources.size());
+        dest.line.info.cControls = static_cast<uint32_t>(dest.line.controls.size());
+        for (int s = 0; s < static_cast<int>(dest.sources.size()); ++s) {
+            VirtualLine &src = dest.sources[static_cast<std::size_t>(s)];
+            src.info.dwDestination = static_cast<uint32_t>(d);
+            src.info.dwSource = static_cast<uint32_t>(s);
+            src.info.dwLineID = virtualLineId(d, s);
+            src.info.cControls = static_cast<uint32_t>(src.controls.size());
+        }
+    }
+    card.caps.cDestinations = static_cast<uint32_t>(card.destinations.size());
 }

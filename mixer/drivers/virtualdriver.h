@@ -23,6 +23,7 @@ struct VirtualControl
     std::vector<int32_t> values; // storedChannels x items, channel-major
     QStringList itemNames;
     bool signal = false;     // a meter that follows the moving test signal
+    std::vector<int64_t> signalRead; // per channel: when the test signal was last read
     bool failRead = false;   // fault injection for tests
     bool failWrite = false;
     // Where a driver built on these tables keeps the value (its own codes).
@@ -90,6 +91,9 @@ public:
     void changeValues(int device, VirtualControl &control, const std::vector<int32_t> &values);
     // Fixes a meter's values (one per channel), stopping its test signal.
     void setMeter(VirtualControl &control, const std::vector<int32_t> &values);
+    // Handles are numbered from `base` on (drivers chained together keep
+    // their handles apart).
+    void setHandleBase(HMIXER base) { nextHandle = base; }
     // The clock of the test signal, in milliseconds.
     void setClock(std::function<int64_t()> clock) { this->clock = std::move(clock); }
     // The test signal a meter shows at time `ms` on a line at `volume`
@@ -103,6 +107,10 @@ protected:
     virtual MMRESULT writeValues(int device, VirtualLine &line, VirtualControl &control,
                                  const MIXERCONTROLDETAILS *details);
     void postControlChange(int device, uint32_t controlId);
+    void postNotice(int device, uint32_t message, uint32_t id);
+    // Replaces a device's line tree (the lines of a sound server come and
+    // go); its controls are numbered anew.
+    void replaceCard(int device, VirtualCard card);
     std::vector<VirtualCard> cards;
 
 private:
@@ -123,6 +131,7 @@ private:
     VirtualControl *controlById(int device, uint32_t controlId, VirtualLine **line);
     int32_t meterValue(VirtualCard &card, VirtualLine &line, VirtualControl &meter, uint32_t channel);
 
+    void indexCard(std::size_t device);
     std::vector<std::vector<ControlRef>> controlIndex; // per card, by control id - 1
     std::map<HMIXER, OpenHandle> handles;
     HMIXER nextHandle = 0x100;
@@ -135,3 +144,12 @@ inline uint32_t virtualLineId(int dest, int source)
 {
     return (static_cast<uint32_t>(dest) << 16) | (source < 0 ? 0xFFFFu : static_cast<uint32_t>(source));
 }
+
+// Building blocks of a card's tables, for the drivers that map a device onto
+// the line model.
+VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels, int binding,
+                           int direction, std::vector<int> elements, int items = 0);
+VirtualLine makeLine(const QString &name, uint32_t type, int channels);
+// Sets the counts, positions and identifiers of every line once the card's
+// lines are all there.
+void numberCard(VirtualCard &card);

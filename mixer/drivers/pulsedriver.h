@@ -1,0 +1,66 @@
+// The sound server (PulseAudio, or PipeWire through its PulseAudio
+// interface) as one mixer device.
+//
+// Its playback destination is the server's default output with one source
+// line per application playing on it; its recording destination is the
+// default input, with a MUX over the input devices (monitors left out) and
+// one source line per input device.  The line tree comes from the virtual
+// driver's tables and is rebuilt when streams come and go or a default
+// changes; the values are the server's, kept current by its subscription,
+// so every request is answered from memory without a round trip.  libpulse
+// runs on the GLib main context that Qt's event loop dispatches: no threads
+// and no waiting.
+#pragma once
+
+#include "mixer/drivers/virtualdriver.h"
+
+#include <memory>
+
+// Where a control's value lives (VirtualControl::binding).
+namespace PulseBinding {
+enum : int { Volume = 1, Mute, Select, Peak };
+}
+
+// What a line shows (VirtualControl::direction and the top bits of
+// MIXERLINE::dwUser); the object's index is in VirtualControl::elements.
+namespace PulseObject {
+enum : int { Sink = 1, Stream, Source };
+}
+
+class PulseMixerDriver : public VirtualMixerDriver
+{
+public:
+    // Connects to the sound server; null when none answers within
+    // `timeoutMs`.  Only this first connection is waited for.
+    static PulseMixerDriver *connect(int timeoutMs = 3000);
+    ~PulseMixerDriver() override;
+
+    bool watchPeaks(uint32_t device, int dest, int conn, std::function<void()> arrived) override;
+
+    bool connected() const;
+    // Whether a peak stream is open, and for which line (dwUser of the line).
+    bool measuring(uint32_t *line = nullptr) const;
+    // How long to wait between attempts while the server is away.
+    void setRetryInterval(int ms);
+
+    // Server volumes (0 .. 0x10000 = 100 %) and Sonvane's 0 .. 65535.
+    static int32_t toMixer(uint32_t volume);
+    static uint32_t fromMixer(int32_t level);
+
+protected:
+    MMRESULT readValues(int device, VirtualLine &line, VirtualControl &control, MIXERCONTROLDETAILS *details) override;
+    MMRESULT writeValues(int device, VirtualLine &line, VirtualControl &control,
+                         const MIXERCONTROLDETAILS *details) override;
+
+private:
+    PulseMixerDriver();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend struct Impl;
+};
+
+// A line's identity across rebuilds: what it shows and the server's index.
+inline uint32_t pulseLineKey(int object, uint32_t index)
+{
+    return (static_cast<uint32_t>(object) << 28) | (index & 0x0FFFFFFFu);
+}

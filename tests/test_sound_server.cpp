@@ -1,0 +1,402 @@
+// The sound-server driver end to end, against a private PulseAudio daemon
+// and against PipeWire's PulseAudio server, each in a private runtime
+// directory with two null outputs, two null inputs and streams of its own.
+
+#include "helpers.h"
+#include "mixer/audiomixer.h"
+#include "mixer/drivers/chaineddriver.h"
+#include "mixer/drivers/pulsedriver.h"
+#include "shell/entry.h"
+#include "shell/globals.h"
+#include "shell/listdevices.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/rec.h"
+#include "ui/widgets.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <csignal>
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+enum class Server { PulseAudio, PipeWire };
+
+class SoundServer : public ::testing::TestWithParam<Server>
+{
+protected:
+    void SetUp() override
+    {
+        const bool pipewire = GetParam() == Server::PipeWire;
+        const QStringList needed = pipewire ? QStringList{"pipewire", "pipewire-pulse", "wireplumber", "dbus-run-session", "pactl", "pacat"}
+                                            : QStringList{"pulseaudio", "pactl", "pacat"};
+        for (const QString &program : needed)
+            if (QStandardPaths::findExecutable(program).isEmpty())
+                GTEST_SKIP() << program.toStdString() << " is not installed";
+        const QByteArray runtime = dir.path().toLocal8Bit();
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qputenv("PULSE_RUNTIME_PATH", runtime + "/pulse");
+        qputenv("PULSE_SERVER", "unix:" + runtime + "/pulse/native");
+        // The session manager keeps the volumes it saw: in here, not in the
+        // user's home, so that no test hears another's.
+        qputenv("XDG_STATE_HOME", runtime + "/state");
+        qputenv("XDG_CONFIG_HOME", runtime + "/config");
+        writeTone();
+        ASSERT_TRUE(startServer()) << daemon.readAll().toStdString();
+        // Two outputs, two inputs, the first of each the default.
+        pactl({"load-module", "module-null-sink", "sink_name=one", "sink_properties=device.description=One"});
+        pactl({"load-module", "module-null-sink", "sink_name=two", "sink_properties=device.description=Two"});
+        for (const char *name : {"mic", "line"}) {
+            const QString description = name[0] == 'm' ? "Mic" : "Line";
+            if (pipewire)
+                pactl({"load-module", "module-null-sink", QStringLiteral("sink_name=") + name,
+                       "media.class=Audio/Source/Virtual", "sink_properties=device.description=" + description});
+            else
+                pactl({"load-module", "module-null-source", QStringLiteral("source_name=") + name,
+                       "description=" + description});
+        }
+        ASSERT_TRUE(waitFor([this] { return pactl({"set-default-sink", "one"}) == 0 && pactl({"set-default-source", "mic"}) == 0
+                                             && query({"get-default-sink"}) == "one" && query({"get-default-source"}) == "mic"; },
+                            5000));
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *p : streams) {
+            p->kill();
+            p->waitForFinished();
+            delete p;
+        }
+        if (Form1)
+            destroyWindows();
+        MixerDriver::install(nullptr);
+        resetTerminate();
+        stopServer();
+    }
+
+    bool startServer()
+    {
+        // Its own process group, so that the server and its helpers go
+        // together.
+        daemon.setChildProcessModifier([] { ::setsid(); });
+        daemon.setProcessChannelMode(QProcess::MergedChannels);
+        if (GetParam() == Server::PipeWire)
+            daemon.start(QStringLiteral("dbus-run-session"),
+                         {"--", "sh", "-c", "pipewire & sleep 0.3; wireplumber & pipewire-pulse & wait"});
+        else
+            daemon.start(QStringLiteral("pulseaudio"), {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
+                                                        "--load=module-native-protocol-unix"});
+        if (!daemon.waitForStarted())
+            return false;
+        return waitFor([this] { return pactl({"info"}) == 0; }, 8000);
+    }
+    void stopServer()
+    {
+        if (daemon.state() == QProcess::NotRunning)
+            return;
+        ::kill(-static_cast<pid_t>(daemon.processId()), SIGKILL);
+        daemon.waitForFinished();
+    }
+
+    // A -6 dBFS sine, 8 kHz stereo float, long enough for any test.
+    void writeTone()
+    {
+        QFile f(dir.filePath("tone.raw"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        std::vector<float> samples;
+        const int rate = 8000;
+        for (int k = 0; k < rate * 60; ++k) {
+            const float v = static_cast<float>(0.5 * std::sin(2 * M_PI * 440.0 * k / rate));
+            samples.push_back(v);
+            samples.push_back(v);
+        }
+        f.write(reinterpret_cast<const char *>(samples.data()), static_cast<qint64>(samples.size() * sizeof(float)));
+    }
+
+    // An application playing the tone (or silence) until killed.
+    QProcess *play(const QString &application, bool tone = true)
+    {
+        auto *p = new QProcess;
+        p->setStandardInputFile(tone ? dir.filePath("tone.raw") : QStringLiteral("/dev/zero"));
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral("pacat"), {"--playback", "--raw", "--format=float32le", "--channels=2", "--rate=8000",
+                                           "--client-name=" + application, "--stream-name=" + application + " stream"});
+        streams.push_back(p);
+        return p;
+    }
+    QProcess *record(const QString &application)
+    {
+        auto *p = new QProcess;
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->start(QStringLiteral("parec"), {"--raw", "--client-name=" + application});
+        streams.push_back(p);
+        return p;
+    }
+    void stop(QProcess *p)
+    {
+        p->kill();
+        p->waitForFinished();
+    }
+
+    static int pactl(const QStringList &args, QString *out = nullptr)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pactl"), args);
+        if (!p.waitForFinished(10000))
+            return -1;
+        if (out)
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+        return p.exitCode();
+    }
+    static QString query(const QStringList &args)
+    {
+        QString out;
+        pactl(args, &out);
+        return out.trimmed();
+    }
+    // Runs the event loop until `done` holds.
+    static bool waitFor(const std::function<bool()> &done, int ms = 4000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return done();
+    }
+    // The number of applications the server plays.
+    static int playing()
+    {
+        QString out;
+        pactl({"list", "short", "sink-inputs"}, &out);
+        return static_cast<int>(out.split('\n', Qt::SkipEmptyParts).size());
+    }
+
+    PulseMixerDriver *startSonvane()
+    {
+        auto *driver = systemMixerDriver();
+        MixerDriver::install(driver);
+        auto *chained = dynamic_cast<ChainedMixerDriver *>(driver);
+        if (!chained)
+            return nullptr;
+        server = dynamic_cast<PulseMixerDriver *>(chained->part(0));
+        resetGlobals();
+        createWindows();
+        return server;
+    }
+
+    static QStringList names(TMixerWindow *w, int count)
+    {
+        QStringList out;
+        for (int s = 1; s <= count; ++s)
+            out << w->stripAt(s).nameLabel->text();
+        return out;
+    }
+    static QStringList playNames() { return names(Form1, usedStrips(Form1)); }
+    static std::string text(const QStringList &l) { return l.join(',').toStdString(); }
+    static QStringList recNames() { return names(rec, usedStrips(rec)); }
+    static int usedStrips(TMixerWindow *w)
+    {
+        int n = 0;
+        while (n < (w == Form1 ? PlayStripCount : RecStripCount) && w->stripAt(n + 1).cha->Tag == 0)
+            ++n;
+        return n;
+    }
+
+    QTemporaryDir dir;
+    QProcess daemon;
+    std::vector<QProcess *> streams;
+    PulseMixerDriver *server = nullptr;
+    MessageRecorder messages;
+};
+
+TEST_P(SoundServer, DeviceZeroIsTheDefaultOutputWithItsApplicationsAndTheInputs)
+{
+    play("Alpha", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
+    play("Beta", false);
+    record("Recorder");
+    ASSERT_TRUE(waitFor([] { return playing() == 2; }));
+    ASSERT_NE(startSonvane(), nullptr) << "the server answered, so it is device 0";
+    EXPECT_TRUE(messages.texts.empty());
+
+    const QString serverName = query({"info"}).section("Server Name: ", 1).section('\n', 0, 0);
+    EXPECT_EQ(Form1->Mixer->ProductName(), serverName);
+    EXPECT_EQ(text(playNames()), "One,Alpha,Beta");
+    EXPECT_EQ(text(recNames()), "Mic,Mic,Line") << "the recording stream is no line";
+    EXPECT_EQ(rec->Label14->text(), "Mic " + serverName);
+
+    // The listing shows the same device first.
+    const QString listing = listDevices();
+    EXPECT_TRUE(listing.contains("Device 0: \"" + serverName + "\"")) << listing.toStdString();
+    for (const char *line : {"\"Alpha\" waveout", "\"Beta\" waveout", "\"Line\" microphone", "\"One\" speakers"})
+        EXPECT_TRUE(listing.contains(line)) << line;
+    EXPECT_FALSE(listing.contains("Recorder"));
+    EXPECT_FALSE(listing.contains("Monitor of")) << "monitors are no inputs";
+}
+
+TEST_P(SoundServer, WritesReachTheServerAndItsChangesComeBack)
+{
+    play("Alpha", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
+    ASSERT_NE(startSonvane(), nullptr);
+    const QString input = query({"list", "short", "sink-inputs"}).section('\t', 0, 0);
+
+    Form1->strip(2).mainEdit->setText("50");
+    EXPECT_TRUE(waitFor([&] { return query({"list", "sink-inputs"}).contains("/  50% /"); }))
+        << query({"list", "sink-inputs"}).toStdString();
+    ASSERT_EQ(pactl({"set-sink-volume", "one", "20%"}), 0);
+    EXPECT_TRUE(waitFor([] { return Form1->strip(1).mainEdit->text() == "20"; }))
+        << Form1->strip(1).mainEdit->text().toStdString();
+    ASSERT_EQ(pactl({"set-sink-mute", "one", "1"}), 0);
+    EXPECT_TRUE(waitFor([] { return Form1->strip(1).mute->Color() == clRed; }));
+    ASSERT_EQ(pactl({"set-sink-input-volume", input, "30%"}), 0);
+    EXPECT_TRUE(waitFor([] { return Form1->strip(2).mainEdit->text() == "30"; }));
+
+    // Above 100 % shows as 99 and survives the refreshes' write-back.
+    ASSERT_EQ(pactl({"set-sink-volume", "one", "150%"}), 0);
+    EXPECT_TRUE(waitFor([] { return Form1->strip(1).mainEdit->text() == "99"; }));
+    Form1->Button5Click();
+    Form1->Button5Click();
+    waitFor([] { return false; }, 300);
+    EXPECT_TRUE(query({"get-sink-volume", "one"}).contains("150%")) << query({"get-sink-volume", "one"}).toStdString();
+}
+
+TEST_P(SoundServer, StreamsAndDefaultDevicesChangeTheLinesInPlace)
+{
+    QProcess *alpha = play("Alpha", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
+    ASSERT_NE(startSonvane(), nullptr);
+    Form1->move(123, 77);
+    ASSERT_EQ(text(playNames()), "One,Alpha");
+
+    // The meter follows Beta while lines come and go around it.
+    QProcess *beta = play("Beta", false);
+    EXPECT_TRUE(waitFor([] { return playNames() == QStringList{"One", "Alpha", "Beta"}; })) << playNames().join(',').toStdString();
+    meterDest = playDest;
+    meterSel = 1;
+    Form1->watchMeteredLine();
+    stop(alpha);
+    EXPECT_TRUE(waitFor([] { return playNames() == QStringList{"One", "Beta"}; })) << playNames().join(',').toStdString();
+    EXPECT_EQ(meterSel, 0) << "the metered line is kept";
+    EXPECT_EQ(meterName, "Beta");
+    EXPECT_FALSE(Form1->isVisible()) << "no window is shown";
+    EXPECT_EQ(Form1->pos(), QPoint(123, 77)) << "nor moved";
+
+    // The default output moves device 0 to the other sink; the server
+    // moves the applications that followed the default along.
+    ASSERT_EQ(pactl({"set-default-sink", "two"}), 0);
+    EXPECT_TRUE(waitFor([] { return Form1->strip(1).nameLabel->text() == "Two"; }));
+    EXPECT_TRUE(waitFor([] { return text(playNames()) == "Two,Beta"; })) << text(playNames());
+    EXPECT_TRUE(messages.texts.empty()) << "the card set is unchanged";
+    stop(beta);
+    EXPECT_TRUE(waitFor([] { return text(playNames()) == "Two"; })) << text(playNames());
+    EXPECT_EQ(meterSel, -1) << "a line that is gone leaves the master metered";
+
+    // Selecting a recording source makes it the default input.
+    ASSERT_EQ(text(recNames()), "Mic,Mic,Line");
+    rec->Mixer->WriteLineVolume(recDest, 1, -1, -1, 1);
+    EXPECT_TRUE(waitFor([] { return query({"get-default-source"}) == "line"; }));
+    EXPECT_TRUE(waitFor([] { return rec->strip(1).nameLabel->text() == "Line"; })) << recNames().join(',').toStdString();
+}
+
+TEST_P(SoundServer, MetersReadTheSoundItself)
+{
+    QProcess *alpha = play("Alpha", true);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
+    ASSERT_NE(startSonvane(), nullptr);
+    EXPECT_FALSE(Form1->meterTimer->isActive()) << "peaks are not polled: they arrive";
+    uint32_t line = 0;
+    EXPECT_TRUE(waitFor([&] { return server->measuring(&line); }));
+    EXPECT_EQ(line >> 28, static_cast<uint32_t>(PulseObject::Sink)) << "the master is metered";
+
+    // A -6 dBFS sine reads about half scale, on the output and on the
+    // application's own stream.
+    for (int sel : {-1, 0}) {
+        SCOPED_TRACE(sel);
+        // Read here, as peaks arrive, rather than by the meters' passes.
+        int32_t left = 0, right = 0, arrivals = 0;
+        server->watchPeaks(0, playDest, sel, [&] {
+            int32_t l = 0, r = 0;
+            if (Form1->Mixer->ReadLinePeak(playDest, sel, l, r) && l > 0) {
+                ++arrivals;
+                left = std::max(left, l);
+                right = std::max(right, r);
+            }
+        });
+        EXPECT_TRUE(waitFor([&] {
+            return server->measuring(&line)
+                && line >> 28 == static_cast<uint32_t>(sel < 0 ? PulseObject::Sink : PulseObject::Stream);
+        }));
+        EXPECT_TRUE(waitFor([&] { return arrivals >= 5; })) << arrivals;
+        EXPECT_NEAR(left, 16384, 2000);
+        EXPECT_NEAR(right, 16384, 2000);
+    }
+    Form1->watchMeteredLine();
+    // The meters show it (level 8 is half scale), as the arrivals drive the
+    // passes.
+    EXPECT_TRUE(waitFor([] { return Form2->Label11->text() == "8" || Form2->Label11->text() == "7"; }))
+        << Form2->Label11->text().toStdString();
+
+    // Nothing playing: nothing to measure, nothing to wake for.
+    stop(alpha);
+    EXPECT_TRUE(waitFor([&] { return !server->measuring(); }));
+    EXPECT_FALSE(Form1->meterTimer->isActive());
+    play("Beta", true);
+    EXPECT_TRUE(waitFor([&] { return server->measuring(); }));
+    // Nothing metered: no stream.
+    Form1->Mixer->WatchPeaks(-1, -1, {});
+    EXPECT_TRUE(waitFor([&] { return !server->measuring(); }));
+}
+
+TEST_P(SoundServer, SonvaneReconnectsWhenTheServerComesBack)
+{
+    ASSERT_NE(startSonvane(), nullptr);
+    server->setRetryInterval(200);
+    Form1->strip(1).mainEdit->setText("40");
+    EXPECT_TRUE(waitFor([] { return query({"get-sink-volume", "one"}).contains("40%"); }));
+
+    stopServer();
+    EXPECT_TRUE(waitFor([this] { return !server->connected(); }));
+    // Strips keep their last values (a dying server may still have told of
+    // its outputs going); writes do nothing; nothing breaks.
+    waitFor([] { return false; }, 200);
+    const QString last = Form1->strip(1).mainEdit->text();
+    Form1->strip(1).mainEdit->setText(last == "70" ? "60" : "70");
+    Form1->Button5Click();
+    EXPECT_EQ(Form1->strip(1).mainEdit->text(), last);
+    EXPECT_EQ(busyState, 0);
+
+    ASSERT_TRUE(startServer());
+    pactl({"load-module", "module-null-sink", "sink_name=one", "sink_properties=device.description=One"});
+    pactl({"set-default-sink", "one"});
+    pactl({"set-sink-volume", "one", "25%"});
+    EXPECT_TRUE(waitFor([this] { return server->connected(); }, 5000));
+    EXPECT_TRUE(waitFor([] { return Form1->strip(1).mainEdit->text() == "25"; }, 5000))
+        << Form1->strip(1).mainEdit->text().toStdString();
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SoundServer, ::testing::Values(Server::PulseAudio, Server::PipeWire),
+                         [](const ::testing::TestParamInfo<Server> &info) {
+                             return info.param == Server::PulseAudio ? "PulseAudio" : "PipeWire";
+                         });
+
+TEST(PulseVolume, ReadAndWrittenBackNeverMoves)
+{
+    for (int32_t level = 0; level <= 65535; ++level)
+        ASSERT_EQ(PulseMixerDriver::toMixer(PulseMixerDriver::fromMixer(level)), level);
+    EXPECT_EQ(PulseMixerDriver::fromMixer(65535), 0x10000u) << "full scale is 100 %";
+    EXPECT_EQ(PulseMixerDriver::toMixer(0x18000u), 65535) << "above 100 % reads full scale";
+}
+
+} // namespace
