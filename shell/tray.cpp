@@ -314,6 +314,12 @@ void TForm1::TrayIconF1MiddleClick()
     TrayIconF1DblClick();
 }
 
+void TForm1::hideEvent(QHideEvent *e)
+{
+    TMixerWindow::hideEvent(e);
+    showMasterState();
+}
+
 void TForm1::stripUpdated(int s)
 {
     if (s == 1)

@@ -65,9 +65,12 @@ void TMixerWindow::getc(int number)
     if (reverseLR)
         std::swap(left, right);
 
-    s.mainEdit->setText2(rawToText(left));
+    // Only shown: writing back what was just read would at best send the
+    // same values, at worst the quantised ones, and between the two edits
+    // one channel with the other's old value.
+    s.mainEdit->showRead(rawToText(left), left);
     placeCursor(s.leftCursor, s.leftGhost, rawToPosition(left));
-    s.rightEdit->setText2(rawToText(right));
+    s.rightEdit->showRead(rawToText(right), right);
     placeCursor(s.rightCursor, s.rightGhost, rawToPosition(right));
     stripUpdated(number);
 }
@@ -81,19 +84,20 @@ void TMixerWindow::editc(int number)
         s.mainEdit->setText2(QStringLiteral("0"));
     if (editNumber(s.mainEdit->text()) <= 0)
         s.mainEdit->setText2(QStringLiteral("0"));
-    int32_t a = 0;
-    if (editNumber(s.mainEdit->text()) >= 99) {
+    if (editNumber(s.mainEdit->text()) >= 99)
         s.mainEdit->setText2(QStringLiteral("99"));
-        a = 65535;
-    } else {
-        a = editedRaw(editNumber(s.mainEdit->text()));
-    }
+    // A channel whose edit still shows what was read keeps the card's exact
+    // value: a mute or switch press, or a change of the other channel, moves
+    // no volume.
+    const std::optional<int32_t> exact = s.mainEdit->readValue();
+    const int32_t a = exact.value_or(editedRaw(editNumber(s.mainEdit->text())));
 
-    int32_t b = 0;
-    if (isLinked(s)) {
+    int32_t b = a;
+    if (isLinked(s) && !exact) {
         s.rightEdit->setText2(s.mainEdit->text());
-        b = a;
-    } else {
+    } else if (const std::optional<int32_t> right = s.rightEdit->readValue()) {
+        b = *right;
+    } else if (!isLinked(s) || s.rightEdit->text() != s.mainEdit->text()) {
         b = carriedRaw(editNumber(s.rightEdit->text()));
     }
     Mixer->WriteLineVolume(destination(), s.connection(), reverseLR ? b : a, reverseLR ? a : b, mute);
@@ -112,14 +116,10 @@ void TMixerWindow::editcRight(int number)
         s.rightEdit->setText2(QStringLiteral("0"));
     if (editNumber(s.rightEdit->text()) < 1)
         s.rightEdit->setText2(QStringLiteral("0"));
-    int32_t a = 0;
-    if (editNumber(s.rightEdit->text()) >= 99) {
+    if (editNumber(s.rightEdit->text()) >= 99)
         s.rightEdit->setText2(QStringLiteral("99"));
-        a = 65535;
-    } else {
-        a = editedRaw(editNumber(s.rightEdit->text()));
-    }
-    const int32_t c = carriedRaw(editNumber(s.mainEdit->text()));
+    const int32_t a = s.rightEdit->readValue().value_or(editedRaw(editNumber(s.rightEdit->text())));
+    const int32_t c = s.mainEdit->readValue().value_or(carriedRaw(editNumber(s.mainEdit->text())));
     Mixer->WriteLineVolume(destination(), s.connection(), reverseLR ? a : c, reverseLR ? c : a, mute);
     if (busyState != 2)
         placeCursor(s.rightCursor, s.rightGhost, rawToPosition(a));

@@ -106,7 +106,7 @@ TEST_F(Keyboard, TabMovesBetweenTheEditsThatShow)
     key(Qt::Key_Tab);
     EXPECT_EQ(Form1->focusWidget(), two.rightEdit);
     key(Qt::Key_Down);
-    EXPECT_EQ(volume(0), (std::vector<int32_t>{29475, 28820})) << "the right channel steps alone";
+    EXPECT_EQ(volume(0), (std::vector<int32_t>{30000, 28820})) << "the right channel steps alone";
 
     // From the last edit Tab comes round to the first.
     Form1->strip(1).mainEdit->setFocus();

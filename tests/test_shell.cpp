@@ -154,10 +154,9 @@ TEST_F(Shell, OutsideChangesRefreshWhileIdleButNotDuringADrag)
 
     busyState = 0;
     driver->changeValues(0, *vol, {20000, 20000});
-    // The refresh writes the value back as the strip shows it (30 x 655),
-    // which is one more notice and one more refresh; then the card is quiet.
-    EXPECT_EQ(countNoticesUntilQuiet(), 2);
-    EXPECT_EQ(vol->values, (std::vector<int32_t>{19650, 19650}));
+    // One refresh shows the change and writes nothing: the card stays quiet.
+    EXPECT_EQ(countNoticesUntilQuiet(), 1);
+    EXPECT_EQ(vol->values, (std::vector<int32_t>{20000, 20000}));
     EXPECT_EQ(Form1->strip(3).mainEdit->text(), "30");
     EXPECT_NE(Form1->Mixer->MixerHandle(), before) << "the refresh reopened the card";
     EXPECT_EQ(busyState, 0);
@@ -187,9 +186,12 @@ TEST_F(Shell, ChangedCardSetEndsTheProgram)
     copyName(driver->card(0).caps.szPname, "Replacement Card");
     VirtualControl *vol = driver->findControl(0, 0, -1, MIXERCONTROL_CONTROLTYPE_VOLUME);
     // The name is read when the card is opened: the first notice's refresh
-    // reopens it (and writes the value back as shown), the next notice finds
-    // the new name.  Notices arriving while the message shows are ignored.
+    // reopens it, the next notice finds the new name.  Notices arriving while
+    // the message shows are ignored.
     driver->changeValues(0, *vol, {1, 1});
+    processEvents();
+    driver->changeValues(0, *vol, {2, 2});
+    driver->changeValues(0, *vol, {3, 3});
     for (int i = 0; i < 5; ++i)
         processEvents();
     ASSERT_EQ(messages.texts.size(), 1u);

@@ -271,6 +271,30 @@ TEST_P(SoundServer, WritesReachTheServerAndItsChangesComeBack)
     EXPECT_TRUE(query({"get-sink-volume", "one"}).contains("150%")) << query({"get-sink-volume", "one"}).toStdString();
 }
 
+// The windows' first refresh writes every strip back as it shows it, the
+// main edit first with the right edit's old text: nothing of that may reach
+// the server's volumes.
+TEST_P(SoundServer, StartingLeavesEveryVolumeAsItWas)
+{
+    play("Alpha", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
+    const QString input = query({"list", "short", "sink-inputs"}).section('\t', 0, 0);
+    ASSERT_EQ(pactl({"set-source-volume", "mic", "100%", "40%"}), 0);
+    ASSERT_EQ(pactl({"set-source-volume", "line", "33%", "100%"}), 0);
+    ASSERT_EQ(pactl({"set-sink-volume", "one", "150%", "70%"}), 0);
+    ASSERT_EQ(pactl({"set-sink-input-volume", input, "61%", "17%"}), 0);
+    const auto volumes = [&] {
+        return query({"get-source-volume", "mic"}) + query({"get-source-volume", "line"})
+            + query({"get-sink-volume", "one"})
+            + query({"list", "sink-inputs"}).section("Volume:", 1, 1).section('\n', 0, 0);
+    };
+    const QString before = volumes();
+    ASSERT_NE(startSonvane(), nullptr);
+    Form1->Button5Click();
+    waitFor([] { return false; }, 500);
+    EXPECT_EQ(volumes().toStdString(), before.toStdString());
+}
+
 TEST_P(SoundServer, StreamsAndDefaultDevicesChangeTheLinesInPlace)
 {
     QProcess *alpha = play("Alpha", false);

@@ -94,14 +94,18 @@ TEST(VolumeScale, WorkedValues)
     EXPECT_EQ(editedRaw(45), 29475);
 }
 
-TEST_F(Strips, AReadShowsTheCardAndWritesItsShownValueBack)
+TEST_F(Strips, AReadShowsTheCardAndLeavesItAsItWas)
 {
     startShown();
     Strip &s = Form1->strip(2);
     EXPECT_EQ(s.mainEdit->text(), "45");
     EXPECT_EQ(s.leftCursor->y(), 28);
     EXPECT_EQ(s.leftGhost->y(), 28);
-    EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{29475, 29475}));
+    EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{30000, 30000})) << "not the shown 45 x 655";
+    // Nor does a press that writes the strip move the volume it shows.
+    click(s.mute);
+    EXPECT_EQ(mute(0), std::vector<int32_t>{1});
+    EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{30000, 30000}));
     EXPECT_EQ(Form1->strip(1).mainEdit->text(), "99");
     EXPECT_EQ(Form1->strip(1).leftCursor->y(), 0);
 
@@ -163,7 +167,7 @@ TEST_F(Strips, TypingWritesAtOnce)
     EXPECT_EQ(s.rightCursor->y(), 47);
     typeInto(s.rightEdit, "99");
     typeInto(s.mainEdit, "99");
-    EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{65535, 64845})) << "the carried channel stops at 64845";
+    EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{65535, 65535})) << "the carried channel keeps the card's value";
 
     reverseLR = true;
     typeInto(s.mainEdit, "10");
@@ -228,7 +232,7 @@ TEST_F(Strips, DraggingTheRightCursorLeavesTheLeftAlone)
     UserInput::move(s.rightCursor, QPoint(9, -100));
     UserInput::release(s.rightCursor, QPoint(9, -100));
     EXPECT_EQ(s.rightEdit->text(), "99");
-    EXPECT_EQ(volume(1, 1), (std::vector<int32_t>{19650, 65535}));
+    EXPECT_EQ(volume(1, 1), (std::vector<int32_t>{20000, 65535})) << "the left channel keeps its exact value";
     EXPECT_EQ(s.leftCursor->y(), leftBefore);
 }
 

@@ -30,9 +30,9 @@ protected:
     {
         start({layoutCard({})}); // master at 40000: "61"
         Form1->Timer1Timer();    // the start-up is over
+        QTRY_VERIFY(Form1->isVisible()); // shown, as there is no tray here
         Form1->hide();
         rec->hide();
-        Form1->Timer2->stop();
         settle();
     }
     static void settle()

@@ -155,6 +155,8 @@ public:
 
 
 protected:
+    // However the window goes, the playback icon then shows it hidden.
+    void hideEvent(QHideEvent *e) override;
     void wireTonePanel();
     const MIXERCONTROL *toneControl(int tag);
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyleOption>
 #include <QTimer>
 #include <QWheelEvent>
@@ -97,6 +98,21 @@ void TMaskEdit::setText2(const QString &t)
 {
     if (t != text())
         setText(t);
+}
+
+void TMaskEdit::showRead(const QString &t, int32_t raw)
+{
+    const QSignalBlocker quiet(this);
+    setText2(t);
+    FReadText = t;
+    FReadRaw = raw;
+}
+
+std::optional<int32_t> TMaskEdit::readValue() const
+{
+    if (FReadRaw < 0 || text() != FReadText)
+        return std::nullopt;
+    return FReadRaw;
 }
 
 void TMaskEdit::focusInEvent(QFocusEvent *e)

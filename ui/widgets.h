@@ -12,7 +12,9 @@
 #include <QProxyStyle>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 // An image that shows one picture of the picture store by name, or none.
 class TImage : public QWidget
@@ -50,6 +52,12 @@ public:
     void setText2(const QString &t);
     // Sets the value `delta` higher, kept within 0 ... 99.
     void stepBy(int delta);
+    // Shows a value read from the card as `t` without running the write
+    // path: showing a value changes nothing on the card.
+    void showRead(const QString &t, int32_t raw);
+    // The card's exact value while the edit still shows what was read from
+    // it (so writing an untouched channel leaves it as it is), else none.
+    std::optional<int32_t> readValue() const;
 
 protected:
     // A click into the small edit selects its value, so typing replaces it.
@@ -60,6 +68,10 @@ protected:
     // Tab and Shift+Tab go to the next or previous value edit of the window
     // that shows, though a value edit takes the focus only from a click.
     bool focusNextPrevChild(bool next) override;
+
+private:
+    QString FReadText;
+    int32_t FReadRaw = -1;
 };
 
 // A small flat button with an arrow (step buttons).
