@@ -59,7 +59,7 @@ BENCHMARK(BM_ReadLineVolumeThroughSelection);
 
 void BM_WriteLineVolumeUnchanged(benchmark::State &state)
 {
-    // The refresh writes back what it read: no change, no notice.
+    // A write that carries the card's values along: no change, no notice.
     LargeCard card;
     TAudioMixer mixer;
     for (auto _ : state)

@@ -9,6 +9,6 @@ QJsonObject makeReport();
 
 // The whole --report run: starts the windows as usual without showing them,
 // takes makeReport() and closes them again.  The devices are read-only
-// meanwhile, so the card keeps every value the windows would write back.
+// meanwhile, so nothing the windows do while they start can reach the card.
 // Message boxes are answered OK.
 QJsonObject runReport();

@@ -107,7 +107,7 @@ TEST_F(PulseAudio, SonvaneFollowsTheSoundServer)
 
 TEST_F(PulseAudio, ReportAndDeviceListLeaveTheServerAsItWas)
 {
-    // Volumes that the windows would write back quantised.
+    // Volumes that a write of what the windows show would move.
     ASSERT_EQ(run("amixer", {"-D", "default", "-q", "sset", "Master", "33333"}), 0);
     ASSERT_EQ(run("amixer", {"-D", "default", "-q", "sset", "Capture", "65536,60000"}), 0);
     const auto state = [] {

@@ -180,9 +180,8 @@ std::vector<int32_t> everyValue(MixerDriver &driver)
 
 TEST(CommandLine, ReportAndDeviceListLeaveTheCardAsItWas)
 {
-    // Values that the windows would write back quantised: 33333 shows 50
-    // and would become 32750, 64845 shows 99 and would become 65535; the
-    // switches are on.
+    // Values that a write of what the windows show would move: 33333 shows
+    // 50 (32750), 64845 shows 99 (65535); the switches are on.
     const std::string uneven = R"({"name":"Uneven","destinations":[
       {"name":"Speakers","type":"speakers","controls":[{"type":"volume","name":"v","values":[33333,64845]},
          {"type":"mute","name":"m","uniform":true,"values":0},{"type":"loudness","name":"Loud","uniform":true,"values":1}],

@@ -262,7 +262,7 @@ TEST_P(SoundServer, WritesReachTheServerAndItsChangesComeBack)
     ASSERT_EQ(pactl({"set-sink-input-volume", input, "30%"}), 0);
     EXPECT_TRUE(waitFor([] { return Form1->strip(2).mainEdit->text() == "30"; }));
 
-    // Above 100 % shows as 99 and survives the refreshes' write-back.
+    // Above 100 % shows as 99 and survives the refreshes.
     ASSERT_EQ(pactl({"set-sink-volume", "one", "150%"}), 0);
     EXPECT_TRUE(waitFor([] { return Form1->strip(1).mainEdit->text() == "99"; }));
     Form1->Button5Click();

@@ -121,7 +121,7 @@ TEST_F(Strips, AReadShowsTheCardAndLeavesItAsItWas)
         {{0, 65535}, "0", "99", 50, 0},
     };
     UserInput::click(Form1->strip(2).linked); // separate, so both channels show their own values
-    busyState = 1;             // read by hand, without the refreshes the write-back causes
+    busyState = 1;             // read by hand, without the refreshes the card's notices cause
     for (const Case &c : cases) {
         driver->changeValues(0, *driver->findControl(0, 0, 0, MIXERCONTROL_CONTROLTYPE_VOLUME), c.card);
         Form1->getc(2);

@@ -820,8 +820,8 @@ MMRESULT PulseMixerDriver::writeValues(int, VirtualLine &line, VirtualControl &c
         return MMSYSERR_NOERROR;
     }
     // Volume.  A side written with exactly what was last read from it stays
-    // as it is, so a level above 100 % (read as full scale) survives the
-    // write-back of a refresh.
+    // as it is, so a level above 100 % (read as full scale) survives a write
+    // that carries it along: a mute press, a change of the other channel.
     const std::array<int32_t, 2> wanted{details->paDetails[0],
                                         details->cChannels > 1 ? details->paDetails[1] : details->paDetails[0]};
     const auto seen = impl.reported.find(line.info.dwUser);

@@ -272,8 +272,8 @@ void VirtualMixerDriver::changeValues(int device, VirtualControl &control, const
         || cls == MIXERCONTROL_CT_CLASS_NUMBER)
         for (int32_t &v : next)
             v = std::clamp(v, control.info.Bounds.lMinimum, control.info.Bounds.lMaximum);
-    // Only a real change is announced; otherwise a refresh that writes back
-    // what it read would never settle.
+    // Only a real change is announced: a write that carries unchanged values
+    // along (a mute press, say) is no change to anyone watching.
     if (next == control.values)
         return;
     control.values = std::move(next);
