@@ -67,8 +67,10 @@ void TForm1::watchMeteredLine()
                 self->PollMeters();
         }))
         meterTimer->stop();
-    else
+    else {
+        paceMeters();
         meterTimer->start();
+    }
 }
 
 void TForm1::PollMeters()
@@ -105,15 +107,31 @@ void TForm1::PollMeters()
         Form2->LevelStep(TForm2::Right, nr);
         masterRight = QStringLiteral("vuf%1").arg(std::min(nr, 10));
     }
-    // The passes run every 10 ms; the meters are drawn at most once a frame.
-    if (now - lastMeterFrame >= meterFrameInterval) {
-        lastMeterFrame = now;
-        if (!masterLeft.isEmpty())
-            master.vul->setPicture(masterLeft);
-        if (!masterRight.isEmpty())
-            master.vur->setPicture(masterRight);
-        Form2->showLevels();
-    }
+    // The passes run every 10 ms; the meters are drawn at most once a frame,
+    // and a pass within a frame is drawn at its end, so the last levels
+    // (silence, say) always show.
+    const int64_t wait = lastMeterFrame + meterFrameInterval - now;
+    if (wait <= 0)
+        drawMeters();
+    else if (!meterFrameTimer->isActive())
+        meterFrameTimer->start(static_cast<int>(wait));
+}
+
+void TForm1::drawMeters()
+{
+    meterFrameTimer->stop();
+    lastMeterFrame = meterClock();
+    Strip &master = strip(1);
+    if (!masterLeft.isEmpty())
+        master.vul->setPicture(masterLeft);
+    if (!masterRight.isEmpty())
+        master.vur->setPicture(masterRight);
+    Form2->showLevels();
+}
+
+void TForm1::paceMeters()
+{
+    meterTimer->setInterval(isVisible() || (Form2 && Form2->isVisible()) ? 10 : 40);
 }
 
 void TMixerWindow::meterMouseDown(int number)

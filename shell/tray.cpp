@@ -318,6 +318,13 @@ void TForm1::hideEvent(QHideEvent *e)
 {
     TMixerWindow::hideEvent(e);
     showMasterState();
+    paceMeters();
+}
+
+void TForm1::showEvent(QShowEvent *e)
+{
+    TMixerWindow::showEvent(e);
+    paceMeters();
 }
 
 void TForm1::stripUpdated(int s)

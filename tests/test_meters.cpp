@@ -88,7 +88,17 @@ TEST_F(Meters, TheListHoldsEveryLineWithAMeterOnEveryDevice)
     EXPECT_EQ(lines, (std::vector<std::tuple<int, int, int>>{{0, 0, -1}, {0, 0, 0}, {0, 1, -1}, {1, 0, 0}}));
     EXPECT_EQ(Form1->ListView[1].name, "Wave");
     EXPECT_TRUE(Form1->meterTimer->isActive());
+    // Polled every 10 ms while a window shows the meters, and with every
+    // window hidden only as often as the meters' peaks change.
+    EXPECT_EQ(Form1->meterTimer->interval(), 40) << "nothing shown at start";
+    Form2->show();
     EXPECT_EQ(Form1->meterTimer->interval(), 10);
+    Form2->hide();
+    Form1->show();
+    EXPECT_EQ(Form1->meterTimer->interval(), 10);
+    Form1->hide();
+    EXPECT_EQ(Form1->meterTimer->interval(), 40);
+    EXPECT_TRUE(Form1->meterTimer->isActive());
 }
 
 TEST_F(Meters, LevelScale)
@@ -145,6 +155,10 @@ TEST_F(Meters, TheMetersAreDrawnAtMostOnceAFrame)
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf6") << "the frame shows the latest pass";
     EXPECT_EQ(Form1->strip(1).vul->Picture(), "vuf6");
     EXPECT_EQ(holdLeft, 9);
+    // A last pass within a frame (the sound stopped) is drawn at its end.
+    level(0, 0);
+    EXPECT_EQ(Form2->vul->Picture(), "big/vuf6");
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf0"; }, 1000));
 }
 
 TEST_F(Meters, LedColumnsAndHold)

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -295,6 +296,39 @@ TEST_P(SoundServer, StartingLeavesEveryVolumeAsItWas)
     EXPECT_EQ(volumes().toStdString(), before.toStdString());
 }
 
+// Sonvane sets a left and a right level; an output with more channels keeps
+// the balance of its rear, centre and LFE channels to them.
+TEST_P(SoundServer, ASurroundOutputKeepsItsBalance)
+{
+    ASSERT_EQ(pactl({"load-module", "module-null-sink", "sink_name=surround",
+                     "channel_map=front-left,front-right,rear-left,rear-right,front-center,lfe",
+                     "sink_properties=device.description=Surround"}),
+              0);
+    ASSERT_TRUE(waitFor([] { return pactl({"set-default-sink", "surround"}) == 0 && query({"get-default-sink"}) == "surround"; }));
+    ASSERT_EQ(pactl({"set-sink-volume", "surround", "80%", "40%", "20%", "40%", "40%", "10%"}), 0);
+    const auto percents = [] {
+        QStringList out;
+        const QString volume = query({"get-sink-volume", "surround"}).section('\n', 0, 0);
+        for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral(" (\\d+)%")).globalMatch(volume))
+            out << m.captured(1);
+        return out.join(' ').toStdString();
+    };
+    ASSERT_EQ(percents(), "80 40 20 40 40 10");
+    ASSERT_NE(startSonvane(), nullptr);
+    ASSERT_TRUE(waitFor([] { return Form1->strip(1).nameLabel->text() == "Surround"; }));
+
+    int32_t left = 0, right = 0, mute = 0;
+    bool stereo = false, volDisabled = false, muteDisabled = false;
+    ASSERT_TRUE(Form1->Mixer->ReadLineVolume(playDest, -1, left, right, mute, stereo, volDisabled, muteDisabled));
+    // The right side halved: its rear follows; the louder left side, and the
+    // centre and LFE with it, stay.
+    Form1->Mixer->WriteLineVolume(playDest, -1, left, right / 2, 0);
+    EXPECT_TRUE(waitFor([&] { return percents() == "80 20 20 20 40 10"; })) << percents();
+    // The left side halved: its rear, the centre and the LFE follow.
+    Form1->Mixer->WriteLineVolume(playDest, -1, left / 2, right / 2, 0);
+    EXPECT_TRUE(waitFor([&] { return percents() == "40 20 10 20 20 5"; })) << percents();
+}
+
 TEST_P(SoundServer, StreamsAndDefaultDevicesChangeTheLinesInPlace)
 {
     QProcess *alpha = play("Alpha", false);
@@ -371,10 +405,13 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
     EXPECT_TRUE(waitFor([] { return Form2->Label11->text() == "8" || Form2->Label11->text() == "7"; }))
         << Form2->Label11->text().toStdString();
 
-    // Nothing playing: nothing to measure, nothing to wake for.
+    // Nothing playing: nothing to measure, nothing to wake for, and the
+    // meters fall to silence rather than stay where the sound stopped.
     stop(alpha);
     EXPECT_TRUE(waitFor([&] { return !server->measuring(); }));
     EXPECT_FALSE(Form1->meterTimer->isActive());
+    EXPECT_TRUE(waitFor([] { return Form2->vul->Picture() == "big/vuf0" && Form2->vur->Picture() == "big/vuf0"; }))
+        << Form2->vul->Picture().toStdString();
     play("Beta", true);
     EXPECT_TRUE(waitFor([&] { return server->measuring(); }));
     // Nothing metered: no stream.

@@ -184,6 +184,29 @@ TEST_F(WindowInput, DockingFollowsWhicheverMixerTheUserWentTo)
     EXPECT_TRUE(QTest::qWaitFor([] { return Form1->y() + Form1->height() == rec->y(); }, 1000));
     EXPECT_EQ(Form1->x(), rec->x() - (Form1->width() - rec->width()) / 2);
 
+    // The magnet taken off in the menu, which opens over the active mixer
+    // without taking its activation: the mixers part at once.
+    UserInput::click(rec->frameTop, QPoint(100, 4), Qt::RightButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return rec->PopupMenu->isVisible(); }, 1000));
+    QTest::mouseClick(rec->PopupMenu->windowHandle(), Qt::LeftButton, {},
+                      rec->PopupMenu->actionGeometry(rec->magnet).center());
+    ASSERT_FALSE(rec->magnet->isChecked());
+    EXPECT_FALSE(rec->Timer1->isActive());
+    UserInput::press(rec->Label14, QPoint(50, 8));
+    UserInput::move(rec->Label14, QPoint(120, 38));
+    UserInput::release(rec, rec->mapFromGlobal(rec->Label14->mapToGlobal(QPoint(50, 8))));
+    const QPoint parted = Form1->pos();
+    QTest::qWait(400);
+    EXPECT_EQ(Form1->pos(), parted);
+    EXPECT_NE(Form1->y() + Form1->height(), rec->y()) << "the playback mixer stayed where it was";
+    // And put back on: docking again while a mixer is active.
+    UserInput::click(rec->frameTop, QPoint(100, 4), Qt::RightButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return rec->PopupMenu->isVisible(); }, 1000));
+    QTest::mouseClick(rec->PopupMenu->windowHandle(), Qt::LeftButton, {},
+                      rec->PopupMenu->actionGeometry(rec->magnet).center());
+    ASSERT_TRUE(rec->magnet->isChecked());
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->y() + Form1->height() == rec->y(); }, 1000));
+
     // The over-peak window taking the activation stops it.
     Form2->show();
     Form2->activateWindow();

@@ -131,6 +131,10 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     meterTimer->setObjectName(QStringLiteral("meterTimer"));
     meterTimer->setInterval(10);
     connect(meterTimer, &QTimer::timeout, this, &TForm1::PollMeters);
+    meterFrameTimer = new QTimer(this);
+    meterFrameTimer->setObjectName(QStringLiteral("meterFrameTimer"));
+    meterFrameTimer->setSingleShot(true);
+    connect(meterFrameTimer, &QTimer::timeout, this, &TForm1::drawMeters);
     lineChangeTimer = new QTimer(this);
     lineChangeTimer->setObjectName(QStringLiteral("lineChangeTimer"));
     lineChangeTimer->setSingleShot(true);

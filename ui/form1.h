@@ -77,9 +77,17 @@ public:
     // pass), with the latest pass's levels.
     int meterFrameInterval = 40;
     int64_t lastMeterFrame = 0;
+    QTimer *meterFrameTimer = nullptr; // draws a pass that came within a frame
     QString masterLeft, masterRight; // the master strip's meter pictures to draw
     // One polling pass: shows the metered line's levels.
     void PollMeters();
+    // Draws the levels of the latest pass.
+    void drawMeters();
+    // Polls every 10 ms while a window shows the meters; with both hidden,
+    // only as often as a meter's peak changes (about 25 a second): a meter
+    // keeps the highest peak since it was last read, so no over-peak is
+    // missed for it.
+    void paceMeters();
     // Tells the card which line is metered; polls it only when the card
     // does not say when its peaks arrive, and not at all without meters.
     void watchMeteredLine();
@@ -157,6 +165,7 @@ public:
 protected:
     // However the window goes, the playback icon then shows it hidden.
     void hideEvent(QHideEvent *e) override;
+    void showEvent(QShowEvent *e) override;
     void wireTonePanel();
     const MIXERCONTROL *toneControl(int tag);
 };

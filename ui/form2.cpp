@@ -324,12 +324,16 @@ void TForm2::showEvent(QShowEvent *e)
     Timer6->start();
     Timer6Timer();
     raise();
+    if (Form1)
+        Form1->paceMeters();
 }
 
 void TForm2::hideEvent(QHideEvent *e)
 {
     TSkinWindow::hideEvent(e);
     Timer6->stop();
+    if (Form1)
+        Form1->paceMeters();
 }
 
 void TForm2::changeEvent(QEvent *e)

@@ -1,11 +1,14 @@
 #include "ui/rec.h"
 
 #include "mixer/audiomixer.h"
+#include "shell/globals.h"
+#include "ui/form1.h"
 #include "ui/panel.h"
 #include "ui/trayicon.h"
 #include "ui/widgets.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
@@ -75,6 +78,15 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
     handler(BlackRec1, &Trec::BlackRec1Click);
     handler(WhiteRec1, &Trec::BlackRec1Click);
     magnet = item(PopupMenu, "magnet", QStringLiteral("Magnet between the mixers"), true, true);
+    // The menu opens over an active mixer without taking its activation:
+    // the magnet takes effect at once rather than at the next activation.
+    connect(magnet, &QAction::toggled, this, [this](bool on) {
+        const QWidget *active = QApplication::activeWindow();
+        if (!on)
+            Timer1->stop();
+        else if (active && (active == this || active == Form1))
+            Timer1->start();
+    });
     chanel = item(PopupMenu, "chanel", QStringLiteral("Visible channels"));
     connect(chanel, &QAction::triggered, this, &Trec::chanelClick);
     PopupMenu->addSeparator();

@@ -84,6 +84,16 @@ int sideOf(const pa_channel_map &map, unsigned channel)
     return sided ? -1 : channel < 2 ? static_cast<int>(channel) : -1;
 }
 
+// A channel's volume moved as its reference moves from `from` to `to`; a
+// channel whose reference was silent takes `to` itself.
+pa_volume_t rescale(pa_volume_t v, pa_volume_t from, pa_volume_t to)
+{
+    if (from == 0 || v == from)
+        return to;
+    const uint64_t scaled = (static_cast<uint64_t>(v) * to + from / 2) / from;
+    return static_cast<pa_volume_t>(std::min<uint64_t>(scaled, PA_VOLUME_MAX));
+}
+
 int lineChannels(const PulseItem &item)
 {
     return item.map.channels >= 2 ? 2 : 1;
@@ -504,6 +514,7 @@ struct PulseMixerDriver::Impl
 
     void closeStream()
     {
+        const bool wasMeasuring = stream != nullptr;
         if (stream) {
             pa_stream_set_read_callback(stream, nullptr, nullptr);
             pa_stream_set_state_callback(stream, nullptr, nullptr);
@@ -515,6 +526,28 @@ struct PulseMixerDriver::Impl
         streamKey = 0;
         streamSource.clear();
         peak = {0, 0};
+        // The line went quiet (its last stream ended, or the server went):
+        // one more arrival reads the silence, so no meter stays where the
+        // sound stopped.
+        if (wasMeasuring)
+            notifyArrived();
+    }
+
+    // Tells the watcher, once per turn of the event loop however many
+    // fragments came, that peaks are there to read.
+    void notifyArrived()
+    {
+        if (notifyQueued)
+            return;
+        notifyQueued = true;
+        QMetaObject::invokeMethod(
+            &anchor,
+            [this] {
+                notifyQueued = false;
+                if (arrived)
+                    arrived();
+            },
+            Qt::QueuedConnection);
     }
 
     // Whether anything can sound on a line: an output or a stream with
@@ -644,17 +677,8 @@ struct PulseMixerDriver::Impl
             }
             pa_stream_drop(s);
         }
-        if (!any || self->notifyQueued)
-            return;
-        self->notifyQueued = true;
-        QMetaObject::invokeMethod(
-            &self->anchor,
-            [self] {
-                self->notifyQueued = false;
-                if (self->arrived)
-                    self->arrived();
-            },
-            Qt::QueuedConnection);
+        if (any)
+            self->notifyArrived();
     }
 };
 
@@ -836,13 +860,25 @@ MMRESULT PulseMixerDriver::writeValues(int, VirtualLine &line, VirtualControl &c
     } else {
         if (!changed[0] && !changed[1])
             return MMSYSERR_NOERROR;
-        const uint32_t other = fromMixer(std::max(wanted[0], wanted[1]));
+        // A side is as loud as its loudest channel: its other channels (rear,
+        // side) keep their balance to it, and the channels of neither side
+        // (centre, LFE) keep theirs to the louder side, as a surround set-up
+        // expects.
+        std::array<uint32_t, 2> top{0, 0};
+        for (unsigned ch = 0; ch < volume.channels; ++ch)
+            if (const int side = sideOf(item->map, ch); side >= 0)
+                top[static_cast<std::size_t>(side)] = std::max(top[static_cast<std::size_t>(side)], volume.values[ch]);
+        std::array<uint32_t, 2> next = top;
+        for (std::size_t side = 0; side < 2; ++side)
+            if (changed[side])
+                next[side] = fromMixer(wanted[side]);
         for (unsigned ch = 0; ch < volume.channels; ++ch) {
             const int side = sideOf(item->map, ch);
-            if (side >= 0 && changed[static_cast<std::size_t>(side)])
-                volume.values[ch] = fromMixer(wanted[static_cast<std::size_t>(side)]);
-            else if (side < 0)
-                volume.values[ch] = other;
+            if (side < 0)
+                volume.values[ch] = rescale(volume.values[ch], std::max(top[0], top[1]), std::max(next[0], next[1]));
+            else if (changed[static_cast<std::size_t>(side)])
+                volume.values[ch] = rescale(volume.values[ch], top[static_cast<std::size_t>(side)],
+                                            next[static_cast<std::size_t>(side)]);
         }
     }
     if (pa_cvolume_equal(&volume, &item->volume))
