@@ -5,7 +5,8 @@
 #  1. Live meters: Sonvane with the over-peak window showing a playing
 #     stream's meter, and pavucontrol showing the same stream: CPU of each.
 #  2. Idle in the tray, every window hidden: Sonvane and volumeicon, first
-#     with nothing playing, then with a stream playing: wake-ups (voluntary
+#     with nothing playing, then with a stream playing, then on a virtual
+#     card whose meters keep moving: wake-ups (voluntary
 #     context switches) per second and CPU of each.
 #  3. The Google Benchmark of reopening the server's device.
 #
@@ -86,6 +87,14 @@ measure sonvane volumeicon
 echo "Idle in the tray, every window hidden, a stream playing (over-peaks still counted):"
 tone
 sleep 2
+measure sonvane volumeicon
+kill "$sonvane" 2>/dev/null || true
+wait "$sonvane" 2>/dev/null || true
+
+echo "Idle in the tray, every window hidden, on a virtual card whose meters keep moving:"
+"$bin" --virtual-cards cards/classic-codec.json 2>/dev/null & sonvane=$!; pids+=($sonvane)
+sleep 6
+procs=("$sonvane" "$volumeicon")
 measure sonvane volumeicon
 kill "$sonvane" "$volumeicon" 2>/dev/null || true
 wait "$sonvane" "$volumeicon" 2>/dev/null || true

@@ -109,9 +109,11 @@ void TForm1::PollMeters()
     }
     // The passes run every 10 ms; the meters are drawn at most once a frame,
     // and a pass within a frame is drawn at its end, so the last levels
-    // (silence, say) always show.
+    // (silence, say) always show.  Passes that come about once a frame
+    // anyway (peaks arriving, the hidden pace) are drawn at once: waking
+    // again a moment later for them would double the wake-ups.
     const int64_t wait = lastMeterFrame + meterFrameInterval - now;
-    if (wait <= 0)
+    if (wait <= FrameSlack)
         drawMeters();
     else if (!meterFrameTimer->isActive())
         meterFrameTimer->start(static_cast<int>(wait));

@@ -172,6 +172,15 @@ TEST_F(Meters, LedColumnsAndHold)
     level(6000, 0); // level 3 within the hold
     EXPECT_EQ(litList(Form2->ledLeft), (std::vector<int>{1, 2, 3, 9})) << "3 LEDs and the hold LED";
     EXPECT_EQ(holdLeft, 9);
+    // Taken up again, the hold runs 5000 ms from then: its timer's tick
+    // before that waits on rather than expiring, and the levels between do
+    // not restart the timer (each restart would wake Sonvane once more).
+    const int id = Form2->Timer2->timerId();
+    level(18000, 0);
+    EXPECT_EQ(Form2->Timer2->timerId(), id);
+    Form2->holdTimeout(TForm2::Left);
+    EXPECT_EQ(holdLeft, 9);
+    EXPECT_TRUE(Form2->Timer2->isActive());
 
     Form2->holdExpired(TForm2::Left); // 5000 ms after the 9
     EXPECT_EQ(holdLeft, 0);

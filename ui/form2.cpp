@@ -141,13 +141,13 @@ TForm2::TForm2(QWidget *parent) : TSkinWindow("Form2", parent)
 
     Timer1 = timer(this, "Timer1", 2000);
     Timer4 = timer(this, "Timer4", 2000);
-    Timer2 = timer(this, "Timer2", 5000);
-    Timer3 = timer(this, "Timer3", 5000);
+    Timer2 = timer(this, "Timer2", HoldMs);
+    Timer3 = timer(this, "Timer3", HoldMs);
     Timer6 = timer(this, "Timer6", 1000);
     connect(Timer1, &QTimer::timeout, this, [this] { indicatorOff(Left); });
     connect(Timer4, &QTimer::timeout, this, [this] { indicatorOff(Right); });
-    connect(Timer2, &QTimer::timeout, this, [this] { holdExpired(Left); });
-    connect(Timer3, &QTimer::timeout, this, [this] { holdExpired(Right); });
+    connect(Timer2, &QTimer::timeout, this, [this] { holdTimeout(Left); });
+    connect(Timer3, &QTimer::timeout, this, [this] { holdTimeout(Right); });
     connect(Timer6, &QTimer::timeout, this, &TForm2::Timer6Timer);
 }
 
@@ -190,9 +190,11 @@ void TForm2::LevelStep(Channel c, int n)
     int &hold = left ? holdLeft : holdRight;
     QTimer *holdTimer = left ? Timer2 : Timer3;
 
+    // The hold expires 5000 ms after its last level at or above it.
     if (hold <= n) {
-        holdTimer->stop();
-        holdTimer->start();
+        holdDeadline[c] = QDeadlineTimer(HoldMs);
+        if (!holdTimer->isActive())
+            holdTimer->start(HoldMs);
         hold = n;
     }
     shown[c].leds = n;
@@ -288,6 +290,16 @@ void TForm2::indicatorOff(Channel c)
 {
     (c == Left ? Timer1 : Timer4)->stop();
     (c == Left ? peaklr : peaklr2)->hide();
+}
+
+void TForm2::holdTimeout(Channel c)
+{
+    QTimer *holdTimer = c == Left ? Timer2 : Timer3;
+    if (const qint64 rest = holdDeadline[c].remainingTime(); rest > 0) {
+        holdTimer->start(static_cast<int>(rest));
+        return;
+    }
+    holdExpired(c);
 }
 
 void TForm2::holdExpired(Channel c)

@@ -3,6 +3,7 @@
 // counted and listed with date and time.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QLocale>
 
 #include "ui/skinwindow.h"
@@ -52,6 +53,10 @@ public:
     QTimer *Timer4 = nullptr; // 2000 ms: right indicator off
     QTimer *Timer2 = nullptr; // 5000 ms: left hold expires
     QTimer *Timer3 = nullptr; // 5000 ms: right hold expires
+    // When each channel's hold expires: restarting a timer for every level
+    // would wake the event loop twice as often as the levels come.
+    std::array<QDeadlineTimer, 2> holdDeadline;
+    static constexpr int HoldMs = 5000;
     QTimer *Timer6 = nullptr; // 1000 ms: the clock in the title
 
     // One level n >= 1 of a channel: hold, LEDs, meter, number, indicator
@@ -78,6 +83,9 @@ public:
     void indicatorOff(Channel c);
     // Timer2 / Timer3: a channel's hold expires and its LEDs go dark.
     void holdExpired(Channel c);
+    // A hold timer's tick: the hold expires unless it was taken up again
+    // meanwhile, and then waits out the rest of its 5000 ms.
+    void holdTimeout(Channel c);
     void Timer6Timer(); // the clock
 
     // The date and time texts of the event list and the title.
