@@ -79,6 +79,7 @@ void TForm1::PollMeters()
     const int64_t now = meterClock();
     if (lastPeakTick + 10 > now)
         return;
+    const int64_t sinceLastPass = now - lastPeakTick;
     lastPeakTick = now;
     if (ListView.empty())
         return;
@@ -107,13 +108,13 @@ void TForm1::PollMeters()
         Form2->LevelStep(TForm2::Right, nr);
         masterRight = QStringLiteral("vuf%1").arg(std::min(nr, 10));
     }
-    // The passes run every 10 ms; the meters are drawn at most once a frame,
-    // and a pass within a frame is drawn at its end, so the last levels
-    // (silence, say) always show.  Passes that come about once a frame
-    // anyway (peaks arriving, the hidden pace) are drawn at once: waking
-    // again a moment later for them would double the wake-ups.
+    // Passes every 10 ms are drawn at most once a frame, and a pass within a
+    // frame at its end, so the last levels (silence, say) always show.
+    // Passes that come about once a frame anyway (peaks arriving, the
+    // hidden pace), however late or early, are drawn at once: waking again
+    // a moment later for them would double the wake-ups.
     const int64_t wait = lastMeterFrame + meterFrameInterval - now;
-    if (wait <= FrameSlack)
+    if (wait <= 0 || sinceLastPass > meterFrameInterval / 2)
         drawMeters();
     else if (!meterFrameTimer->isActive())
         meterFrameTimer->start(static_cast<int>(wait));

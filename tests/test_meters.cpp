@@ -159,6 +159,13 @@ TEST_F(Meters, TheMetersAreDrawnAtMostOnceAFrame)
     level(0, 0);
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf6");
     EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf0"; }, 1000));
+    // Passes that come about once a frame anyway (peaks arriving, the
+    // hidden pace) are drawn as they come, even a little early.
+    driver->setMeter(*master, {8000, 8000});
+    now += 30;
+    Form1->PollMeters();
+    EXPECT_EQ(Form2->vul->Picture(), "big/vuf4");
+    EXPECT_FALSE(Form1->meterFrameTimer->isActive());
 }
 
 TEST_F(Meters, LedColumnsAndHold)

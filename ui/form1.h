@@ -76,7 +76,6 @@ public:
     // The meters are drawn at most every this many milliseconds (0: every
     // pass), with the latest pass's levels.
     int meterFrameInterval = 40;
-    static constexpr int FrameSlack = 5; // ms a frame may come early
     int64_t lastMeterFrame = 0;
     QTimer *meterFrameTimer = nullptr; // draws a pass that came within a frame
     QString masterLeft, masterRight; // the master strip's meter pictures to draw
