@@ -243,6 +243,7 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     UserInput::type(Form2->ComboBox4->lineEdit(), QStringLiteral("fake"));
     UserInput::key(Form2->ComboBox4->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(Form2->ComboBox4->count(), 1);
+    EXPECT_FALSE(Form2->ComboBox4->currentText().contains("fake"));
     UserInput::doubleClick(Form2->ComboBox4->lineEdit());
     EXPECT_EQ(overPeakCount, 0);
     EXPECT_FALSE(Form2->ComboBox4->isVisibleTo(Form2));

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -238,12 +239,17 @@ TEST_F(WindowInput, NamesShowLiterally)
 {
     CardLayout layout;
     layout.name = "R&D <b>Lab</b>";
-    startShown(layoutCard(layout));
+    std::string card = layoutCard(layout);
+    card.replace(card.find("Play 0"), 6, "R&B 0");
+    startShown(card);
     // What Qt shows of a caption: "&x" marks a shortcut, "&&" is one "&".
     const auto shown = [](QString text) {
         return text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
     };
     EXPECT_EQ(shown(rec->card[0]->text()), "R&D <b>Lab</b>");
+    const QList<TCheckBox *> boxes = Form4->findChildren<TCheckBox *>();
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](TCheckBox *b) { return shown(b->text()) == "R&B 0"; }))
+        << "the line's box in the visible-channels dialog";
     EXPECT_EQ(rec->Label14->text(), "Recording R&D <b>Lab</b>");
     EXPECT_EQ(rec->Label14->textFormat(), Qt::PlainText);
     EXPECT_EQ(Form4->Label14->textFormat(), Qt::PlainText);
@@ -266,6 +272,16 @@ TEST_F(WindowInput, WithoutATrayTheMixersCarryTheMenuAndClosingTheLastQuits)
     UserInput::click(rec->Panel107, QPoint(5, 5));
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0], "Do you want to save your configuration before exit?");
+    EXPECT_TRUE(terminateRequested());
+
+    // The other way round: the playback mixer closed last quits as well.
+    resetTerminate();
+    messages.texts.clear();
+    showMixers();
+    UserInput::click(rec->Panel107, QPoint(5, 5));
+    EXPECT_TRUE(messages.texts.empty());
+    UserInput::click(Form1->Panel108, QPoint(5, 5));
+    EXPECT_EQ(messages.texts.size(), 1u);
     EXPECT_TRUE(terminateRequested());
 }
 
