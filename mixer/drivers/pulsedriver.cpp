@@ -595,12 +595,12 @@ struct PulseMixerDriver::Impl
         closeStream();
         if (source.isEmpty())
             return;
-        pa_sample_spec spec;
-        spec.format = PA_SAMPLE_FLOAT32NE;
-        spec.channels = static_cast<uint8_t>(channels);
+        pa_sample_spec sampleFormat;
+        sampleFormat.format = PA_SAMPLE_FLOAT32NE;
+        sampleFormat.channels = static_cast<uint8_t>(channels);
         // Twenty-five peaks a second: one for each frame the meters are
         // drawn in, and no more wake-ups than that.
-        spec.rate = 25;
+        sampleFormat.rate = 25;
         pa_channel_map map;
         if (channels == 2)
             pa_channel_map_init_stereo(&map);
@@ -608,7 +608,7 @@ struct PulseMixerDriver::Impl
             pa_channel_map_init_mono(&map);
         pa_proplist *props = pa_proplist_new();
         pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "peak");
-        stream = pa_stream_new_with_proplist(context, "Peak meter", &spec, &map, props);
+        stream = pa_stream_new_with_proplist(context, "Peak meter", &sampleFormat, &map, props);
         pa_proplist_free(props);
         if (!stream)
             return;
