@@ -97,7 +97,7 @@ void TMixerWindow::editc(int number)
         s.rightEdit->setText2(s.mainEdit->text());
     } else if (const std::optional<int32_t> right = s.rightEdit->readValue()) {
         b = *right;
-    } else if (!isLinked(s) || s.rightEdit->text() != s.mainEdit->text()) {
+    } else if (!isLinked(s)) {
         b = carriedRaw(editNumber(s.rightEdit->text()));
     }
     Mixer->WriteLineVolume(destination(), s.connection(), reverseLR ? b : a, reverseLR ? a : b, mute);

@@ -163,7 +163,8 @@ public:
 
 
 protected:
-    // However the window goes, the playback icon then shows it hidden.
+    // However the window goes, the playback icon then shows it hidden; shown
+    // or hidden, the meters are polled at the pace the windows need.
     void hideEvent(QHideEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void wireTonePanel();

@@ -84,7 +84,7 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
         const QWidget *active = QApplication::activeWindow();
         if (!on)
             Timer1->stop();
-        else if (active && (active == this || active == Form1))
+        else if (active == this || active == Form1)
             Timer1->start();
     });
     chanel = item(PopupMenu, "chanel", QStringLiteral("Visible channels"));
