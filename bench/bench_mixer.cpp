@@ -133,7 +133,8 @@ BENCHMARK(BM_ReadLineVolumeAlsaDefault);
 void BM_ReopenSoundServer(benchmark::State &state)
 {
     PulseMixerDriver *server = PulseMixerDriver::connect(1000);
-    if (!server) {
+    if (server->getNumDevs() == 0) {
+        delete server;
         state.SkipWithError("no sound server");
         return;
     }

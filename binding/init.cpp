@@ -68,10 +68,16 @@ void TForm1::Button3Click()
     Mixer->setMixerId(cardIndex);
     ComboBox1.clear();
     if (Mixer->DeviceCount() < 1) {
-        MessageDlg(QStringLiteral("No mixer present in the system !"), TMsgDlgType::mtInformation,
-                   TMsgDlgButtons::mbOK);
+        // Once: the mixers stay usable, and a device that comes later is
+        // taken up by itself.
+        if (!noMixerReported) {
+            noMixerReported = true;
+            MessageDlg(QStringLiteral("No mixer present in the system !"), TMsgDlgType::mtInformation,
+                       TMsgDlgButtons::mbOK);
+        }
         return;
     }
+    noMixerReported = false;
     const TMixerDestinations &dests = Mixer->Destinations();
     for (int d = 0; d < dests.Count(); ++d)
         ComboBox1 << lineName(dests.Get(d).LineInfo);

@@ -148,6 +148,16 @@ TAudioMixer::TAudioMixer(QObject *owner) : QObject(owner)
     setMixerId(0);
 }
 
+void TAudioMixer::RecountDevices()
+{
+    FDeviceCount = static_cast<int>(MixerDriver::current()->getNumDevs());
+}
+
+bool TAudioMixer::Connected() const
+{
+    return FMixerId >= 0 && MixerDriver::current()->connected(static_cast<uint32_t>(FMixerId));
+}
+
 bool TAudioMixer::WatchPeaks(int Dest, int Conn, std::function<void()> arrived)
 {
     if (FMixerId < 0)

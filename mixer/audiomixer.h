@@ -132,6 +132,12 @@ public:
     void CloseDevice();
 
     int DeviceCount() const { return FDeviceCount; }
+    // Counts the devices again, after the device set changed; the open
+    // device stays as it is until the next MixerId assignment.
+    void RecountDevices();
+    // Whether the open device reaches what it shows: a sound server that
+    // went away keeps its device, but nothing reaches it until it is back.
+    bool Connected() const;
     HMIXER MixerHandle() const { return FMixerHandle; }
     const MIXERCAPS &Caps() const { return FCaps; }
     int DriverVersion() const { return FDriverVersion; }

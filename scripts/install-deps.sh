@@ -5,13 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-private-dev libgl-dev libasound2-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev libasound2-dev libxcb1-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth openbox trayer xdotool fonts-liberation2 x11-utils imagemagick python3
   pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
   clang libclang-rt-14-dev
   dbus librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian qt6-qpa-plugins
   libpulse-dev pipewire pipewire-pulse wireplumber dbus-daemon sox pavucontrol volumeicon-alsa
+  mutter xwayland qt6-wayland
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "mixer/drivers/chaineddriver.h"
 #include "mixer/drivers/virtualdriver.h"
+#include "shell/desktop.h"
 #include "shell/globals.h"
 #include "shell/listdevices.h"
 #include "shell/messages.h"
@@ -15,6 +16,7 @@
 #include "ui/rec.h"
 #include "ui/widgets.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QToolTip>
@@ -174,6 +176,11 @@ int sonvaneMain(int argc, char **argv)
         std::fputs("sonvane: no display to show the mixers on (DISPLAY is not set)\n", stderr);
         return 2;
     }
+    if (!options.listDevices && !options.report) {
+        const QString said = chooseDisplayPlatform();
+        if (!said.isEmpty())
+            std::fputs(qPrintable(said), stderr);
+    }
     // The application comes before the driver: the system driver watches its
     // devices in the event loop.
     std::unique_ptr<QCoreApplication> application;
@@ -223,8 +230,16 @@ int sonvaneMain(int argc, char **argv)
 
     windowsToShow = options.show;
     createWindows();
+    if (compositorPlacesWindows()) {
+        rec->magnet->setEnabled(false);
+        std::fputs("sonvane: this compositor places every window itself: the magnet between the mixers is off\n",
+                   stderr);
+    }
     startRemoteServer(&app);
-    Form3->show();
+    // A message held open during the first set-up may have let the start
+    // timer run already: the splash is over then.
+    if (startingUp)
+        Form3->show();
     const int status = terminateRequested() ? 0 : app.exec();
     destroyWindows();
     MixerDriver::install(nullptr);

@@ -27,6 +27,8 @@ QString meterName;
 int dragOrigin = 0;
 int repeatCode = 0;
 QStringList windowsToShow;
+bool trayPresent = false;
+bool noMixerReported = false;
 int holdLeft = 0;
 int holdRight = 0;
 int overPeakCount = 0;
@@ -51,4 +53,6 @@ void resetGlobals()
     repeatCode = 0;
     holdLeft = holdRight = overPeakCount = 0;
     windowsToShow.clear();
+    trayPresent = false;
+    noMixerReported = false;
 }

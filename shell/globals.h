@@ -66,6 +66,13 @@ extern int holdLeft;
 extern int holdRight;
 extern int overPeakCount;
 
+// A notification area shows the tray icons now; without one the mixers
+// carry the menu and closing the last one quits.
+extern bool trayPresent;
+// "No mixer present in the system !" has been said and no device has come
+// since: it is said once, not at every set-up.
+extern bool noMixerReported;
+
 // Windows to show once the start-up is over (--show): play, rec, vu.
 extern QStringList windowsToShow;
 

@@ -26,6 +26,7 @@ int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
     if (hook())
         return hook()(text, type, buttons);
     QMessageBox box;
+    box.setObjectName(QStringLiteral("message"));
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(text);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -58,4 +59,13 @@ bool terminateRequested()
 void resetTerminate()
 {
     terminating = false;
+}
+
+QString shownMessage()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("message") && w->isVisible())
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                return box->text();
+    return {};
 }

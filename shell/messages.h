@@ -14,6 +14,8 @@ enum class TMsgDlgButtons { mbOK, mbYesNo };
 enum TModalResult { mrOk = 1, mrYes = 6, mrNo = 7 };
 
 int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons);
+// The text of the message box on screen now, if one is.
+QString shownMessage();
 
 using MessageHook = std::function<int(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)>;
 void setMessageHook(MessageHook hook);

@@ -7,6 +7,7 @@
 #include "shell/globals.h"
 #include "shell/messages.h"
 #include "ui/form1.h"
+#include "ui/form3.h"
 #include "ui/form2.h"
 #include "ui/rec.h"
 #include "ui/widgets.h"
@@ -167,8 +168,14 @@ QJsonObject makeReport()
     state[QStringLiteral("meterDest")] = meterDest;
     state[QStringLiteral("meterName")] = meterName;
     state[QStringLiteral("magnet")] = rec->magnet->isChecked();
+    state[QStringLiteral("magnetWorks")] = rec->magnet->isEnabled();
+    state[QStringLiteral("trayPresent")] = trayPresent;
+    state[QStringLiteral("splash")] = Form3 && Form3->isVisible();
+    state[QStringLiteral("menu")] = rec->PopupMenu->isVisible();
+    state[QStringLiteral("message")] = shownMessage();
 
     QJsonObject play = describeWindow(Form1, Form1->Label14);
+    play[QStringLiteral("connected")] = Form1->showsConnected();
     play[QStringLiteral("strips")] = describeStrips(Form1);
     QJsonObject tone = describe(Form1->chatune, Form1);
     for (QWidget *w : std::initializer_list<QWidget *>{Form1->RotaryKnob1, Form1->RotaryKnob2, Form1->MaskEdit3,
@@ -178,6 +185,7 @@ QJsonObject makeReport()
     play[QStringLiteral("tone")] = tone;
 
     QJsonObject recording = describeWindow(rec, rec->Label14);
+    recording[QStringLiteral("connected")] = rec->showsConnected();
     recording[QStringLiteral("strips")] = describeStrips(rec);
 
     QJsonArray menu;

@@ -11,6 +11,7 @@
 #include "ui/rec.h"
 #include "ui/smoothshow.h"
 #include "ui/trayicon.h"
+#include "ui/traywatch.h"
 #include "ui/widgets.h"
 
 #include <QAction>
@@ -108,6 +109,7 @@ void TForm1::Button5Click()
     for (Strip &s : rec->strips)
         if (s.cha->Tag == 0)
             rec->getc(s.number);
+    showConnection();
     busyState = 0;
 }
 
@@ -215,32 +217,29 @@ void TForm1::Timer1Timer()
 {
     if (!startingUp) // it has run already
         return;
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        for (TTrayIcon *icon : {TrayIconF2, TrayIconF1, rec->TrayIconF1, Form2->TrayIconF1})
-            icon->setContextMenu(rec->PopupMenu);
-        TrayIconF2->show();
-        TrayIconF1->show();
-        rec->TrayIconF1->show();
-        Form2->TrayIconF1->show();
-    }
+    // The icons are shown whether or not a tray is there yet: one that
+    // comes later docks them (trayChanged).
+    trayPresent = trayWatch->available();
+    showTrayIcons(false);
     startingUp = false;
     Timer1->stop();
     if (Form3)
         Form3->hide();
-    // Without a notification area nothing could open the mixers: show them.
-    const bool noTray = !QSystemTrayIcon::isSystemTrayAvailable();
-    if (noTray)
+    const bool play = windowsToShow.contains(QLatin1String("play"));
+    const bool record = windowsToShow.contains(QLatin1String("rec"));
+    if (!trayPresent) {
         std::fprintf(stderr, "sonvane: this desktop has no system tray; showing both mixers\n");
-    const bool play = noTray || windowsToShow.contains(QLatin1String("play"));
-    const bool record = noTray || windowsToShow.contains(QLatin1String("rec"));
-    if ((play || record) && centred && rec->centred)
-        placeMixersDocked();
-    if (play && record)
-        trayiconf1bClick();
-    else if (play)
-        show();
-    else if (record)
-        rec->show();
+        showMixersWithoutTray();
+    } else {
+        if ((play || record) && centred && rec->centred)
+            placeMixersDocked();
+        if (play && record)
+            trayiconf1bClick();
+        else if (play)
+            show();
+        else if (record)
+            rec->show();
+    }
     if (windowsToShow.contains(QLatin1String("vu")))
         Form2->show();
 }

@@ -1,6 +1,7 @@
 // The tray icons, showing and hiding the windows with their animations,
 // docking the mixers, the visible-channels dialog, save and quit.
 
+#include "mixer/audiomixer.h"
 #include "shell/globals.h"
 #include "shell/messages.h"
 #include "ui/form1.h"
@@ -103,7 +104,8 @@ void TForm1::TrayIconF1Click()
 // Mutes or unmutes the whole playback through the master strip.
 void TForm1::TrayIconF1DblClick()
 {
-    if (startingUp)
+    // Nothing to mute while the device is not connected.
+    if (startingUp || !Mixer->Connected())
         return;
     busyState = 1;
     Strip &master = strip(1);
@@ -144,7 +146,7 @@ void Trec::Panel108Click()
 // the last one ends Sonvane as the quit command does.
 void quitWithoutMixers()
 {
-    if (QSystemTrayIcon::isSystemTrayAvailable() || Form1->isVisible() || rec->isVisible())
+    if (trayPresent || Form1->isVisible() || rec->isVisible())
         return;
     rec->Quit1Click();
 }
@@ -213,8 +215,13 @@ void Trec::dock(bool playbackActive)
 
 void Trec::startDocking()
 {
-    if (magnet->isChecked() && isVisible() && Form1->isVisible())
+    if (magnetOn() && isVisible() && Form1->isVisible())
         Timer1->start();
+}
+
+bool Trec::magnetOn() const
+{
+    return magnet->isChecked() && magnet->isEnabled();
 }
 
 // ------------------------------------------------------- visible channels
@@ -292,7 +299,7 @@ void Trec::Quit1Click()
             // Nothing is lost: Sonvane stays in the tray, or shows its mixers
             // again where there is no tray to bring them back.
             MessageDlg(error, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
-            if (!QSystemTrayIcon::isSystemTrayAvailable() && !Form1->isVisible())
+            if (!trayPresent && !Form1->isVisible())
                 Form1->trayiconf1bClick();
             return;
         }
@@ -304,7 +311,7 @@ void Trec::Quit1Click()
 
 void TForm1::TrayIconF1Wheel(int notches)
 {
-    if (startingUp || !strip(1).inUse() || busyState == 2)
+    if (startingUp || !strip(1).inUse() || busyState == 2 || !Mixer->Connected())
         return;
     stepNotches(strip(1).mainEdit, notches);
 }
@@ -347,6 +354,8 @@ void TForm1::showMasterState()
     QString tip = playIconHint() + QStringLiteral("\nMaster: ") + strip(1).mainEdit->text();
     if (masterMuted())
         tip += QStringLiteral(", muted");
+    if (Mixer->DeviceCount() > 0 && !Mixer->Connected())
+        tip += QStringLiteral(", not connected");
     if (tip != TrayIconF1->toolTip())
         TrayIconF1->setToolTip(tip);
 }

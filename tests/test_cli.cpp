@@ -1,6 +1,7 @@
 // The program as a command: options, card files and the single instance.
 
 #include "helpers.h"
+#include "shell/desktop.h"
 #include "shell/entry.h"
 #include "shell/globals.h"
 #include "shell/listdevices.h"
@@ -16,6 +17,9 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -304,3 +308,79 @@ TEST(CommandLine, ASecondStartSaysSonvaneIsLoadedAndLeavesTheFirstRunning)
 }
 
 } // namespace
+
+namespace {
+
+// Sets the variables for as long as it lives (an empty value unsets one).
+class Environment
+{
+public:
+    Environment(std::initializer_list<std::pair<const char *, const char *>> values)
+    {
+        for (const auto &[name, value] : values) {
+            saved.emplace_back(name, qEnvironmentVariableIsSet(name), qgetenv(name));
+            if (*value)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+    }
+    ~Environment()
+    {
+        for (const auto &[name, was, value] : saved)
+            was ? qputenv(name, value) : qunsetenv(name);
+    }
+
+private:
+    std::vector<std::tuple<const char *, bool, QByteArray>> saved;
+};
+
+} // namespace
+
+// On a Wayland session the mixers go through Xwayland, where a window may
+// place itself; the user's own choice of platform stays.
+TEST(DisplayPlatform, AWaylandSessionGoesThroughXwayland)
+{
+    struct Case
+    {
+        const char *platform, *wayland, *display;
+        const char *chosen; // QT_QPA_PLATFORM afterwards
+        bool warned;
+    };
+    const Case cases[] = {
+        {"", "wayland-0", ":0", "xcb;wayland", false},
+        {"wayland", "wayland-0", ":0", "wayland", false},   // the user's choice
+        {"offscreen", "wayland-0", ":0", "offscreen", false},
+        {"", "wayland-0", "", "", true},                    // no Xwayland: native, and said
+        {"", "", ":0", "", false},                          // X11
+    };
+    for (const Case &c : cases) {
+        Environment env{{"QT_QPA_PLATFORM", c.platform}, {"WAYLAND_DISPLAY", c.wayland}, {"DISPLAY", c.display}};
+        const QString said = chooseDisplayPlatform();
+        EXPECT_EQ(qgetenv("QT_QPA_PLATFORM").toStdString(), c.chosen) << c.platform << "|" << c.wayland << "|" << c.display;
+        EXPECT_EQ(!said.isEmpty(), c.warned) << said.toStdString();
+        if (c.warned)
+            EXPECT_TRUE(said.contains("magnet")) << "it says what will not work";
+    }
+}
+
+TEST(DisplayPlatform, DockingIsOffWhereTheCompositorPlacesEveryWindow)
+{
+    struct Case
+    {
+        const char *wayland, *desktop, *sway;
+        bool places;
+    };
+    const Case cases[] = {
+        {"wayland-0", "sway", "", true},
+        {"wayland-0", "", "/run/user/0/sway-ipc.sock", true},
+        {"wayland-0", "weston", "", true},
+        {"wayland-0", "GNOME", "", false},
+        {"wayland-0", "KDE", "", false},
+        {"", "sway", "", false}, // not a Wayland session
+    };
+    for (const Case &c : cases) {
+        Environment env{{"WAYLAND_DISPLAY", c.wayland}, {"XDG_CURRENT_DESKTOP", c.desktop}, {"SWAYSOCK", c.sway}};
+        EXPECT_EQ(compositorPlacesWindows(), c.places) << c.wayland << "|" << c.desktop << "|" << c.sway;
+    }
+}

@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
+#include <QAction>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -445,6 +447,61 @@ TEST_P(SoundServer, SonvaneReconnectsWhenTheServerComesBack)
     EXPECT_TRUE(waitFor([] { return Form1->strip(1).mainEdit->text() == "25"; }, 5000))
         << Form1->strip(1).mainEdit->text().toStdString();
     EXPECT_TRUE(messages.texts.empty());
+}
+
+// At a login the server may start after Sonvane, and it may go away and come
+// back while Sonvane runs.
+TEST_P(SoundServer, AServerThatComesLateIsTakenUpAndOneThatGoesSaysSo)
+{
+    stopServer();
+    ASSERT_NE(startSonvane(), nullptr);
+    server->setRetryInterval(200);
+    EXPECT_EQ(Form1->Mixer->DeviceCount(), 0);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "No mixer present in the system !");
+    // Choosing the card again says nothing more: once is enough.
+    rec->cardClick(1);
+    EXPECT_EQ(messages.texts.size(), 1u);
+
+    ASSERT_TRUE(startServer());
+    pactl({"load-module", "module-null-sink", "sink_name=one", "sink_properties=device.description=One"});
+    pactl({"set-default-sink", "one"});
+    play("Alpha", false);
+    const QString serverName = query({"info"}).section("Server Name: ", 1).section('\n', 0, 0);
+    EXPECT_TRUE(waitFor([] { return text(playNames()) == "One,Alpha"; }, 10000)) << text(playNames());
+    EXPECT_EQ(Form1->Mixer->ProductName(), serverName);
+    EXPECT_EQ(shownCaption(rec->card[0]->text()), serverName);
+    EXPECT_TRUE(rec->card[0]->isChecked());
+    EXPECT_EQ(cardIndex, 0);
+    EXPECT_TRUE(Form1->showsConnected());
+    EXPECT_EQ(messages.texts.size(), 1u);
+
+    // Gone: the strips say so, dimmed, and take no click.
+    const QString title = Form1->Label14->text();
+    stopServer();
+    EXPECT_TRUE(waitFor([] { return !Form1->showsConnected() && !rec->showsConnected(); }));
+    EXPECT_EQ(Form1->Label14->text(), title + " (not connected)");
+    EXPECT_TRUE(rec->Label14->text().endsWith(" (not connected)"));
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    Strip &master = Form1->strip(1);
+    const int color = master.mute->Color();
+    QWidget *veil = Form1->findChild<QWidget *>("offline");
+    ASSERT_NE(veil, nullptr);
+    EXPECT_TRUE(veil->geometry().contains(master.mute->mapTo(Form1, master.mute->rect().center())));
+    EXPECT_FALSE(veil->toolTip().isEmpty());
+    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, master.mute->mapTo(Form1, master.mute->rect().center()));
+    EXPECT_EQ(master.mute->Color(), color) << "a click on a strip that is not connected changes nothing";
+    EXPECT_FALSE(master.cha->isEnabled());
+
+    // Back: as it was.
+    ASSERT_TRUE(startServer());
+    pactl({"load-module", "module-null-sink", "sink_name=one", "sink_properties=device.description=One"});
+    pactl({"set-default-sink", "one"});
+    EXPECT_TRUE(waitFor([] { return Form1->showsConnected() && rec->showsConnected(); }, 10000));
+    EXPECT_EQ(Form1->Label14->text(), title);
+    EXPECT_TRUE(master.cha->isEnabled());
+    EXPECT_EQ(messages.texts.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SoundServer, ::testing::Values(Server::PulseAudio, Server::PipeWire),

@@ -20,8 +20,7 @@ fail() { echo "FAIL: $*"; cat "$work/out" 2>/dev/null || true; exit 1; }
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --load=module-native-protocol-unix \
   --load="module-null-sink sink_name=null" --load="module-null-source source_name=nullsrc" >/dev/null 2>&1 &
 desktop_pids+=($!)
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-pactl info >/dev/null 2>&1 || fail "PulseAudio did not start"
+wait_for 'pactl info' || fail "PulseAudio did not start"
 amixer -D default -q sset Master 50% unmute
 
 "$bin" >"$work/out" 2>&1 &
@@ -38,9 +37,9 @@ sleep 0.3
 # The server rounds what it is given: compare percentages.
 volume() { amixer -D default sget Master | sed -n 's/.*Front Left: Playback [0-9]* \[\([0-9]*\)%\].*/\1/p'; }
 switch() { amixer -D default sget Master | sed -n 's/.*Front Left: .*\[\(o[nf]*\)\].*/\1/p'; }
-# Waits up to three seconds for `$1` to print `$2`.
+# Waits up to the deadline for `$1` to print `$2`.
 expect() {
-  for _ in $(seq 30); do [ "$($1)" = "$2" ] && return 0; sleep 0.1; done
+  for _ in $(seq "$deadline"); do [ "$($1)" = "$2" ] && return 0; sleep 0.1; done
   fail "$1 is $($1), expected $2"
 }
 
@@ -89,20 +88,14 @@ muted=$(picture)
 xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 2
 expect switch on
 xdotool click 1
-window=""
-for _ in $(seq 50); do
-  window=$(xdotool search --onlyvisible --name "^Sonvane by Tarkel$" 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "the playback icon did not show the playback mixer"
-sleep 0.5
+wait_for 'xdotool search --onlyvisible --name "^Sonvane by Tarkel$"' \
+  || fail "the playback icon did not show the playback mixer"
+window=$(xdotool search --onlyvisible --name "^Sonvane by Tarkel$" | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
-[ "$(picture)" != "$muted" ] || fail "the icon shows muted while the master sounds"
+wait_for '[ "$(picture)" != "$muted" ]' || fail "the icon shows muted while the master sounds"
 xdotool mousemove $((X + mx)) $((Y + my)) click 1
 expect switch off
-sleep 0.3
-[ "$(picture)" = "$muted" ] || fail "the icon does not show the mute made in the window"
+wait_for '[ "$(picture)" = "$muted" ]' || fail "the icon does not show the mute made in the window"
 xdotool click 1
 expect switch on
 echo "PASS: the icon follows a mute made in the window"
@@ -119,9 +112,5 @@ expect volume 100
 xdotool key End
 expect volume 0
 xdotool key Escape
-for _ in $(seq 30); do
-  xdotool search --onlyvisible --name "^Sonvane by Tarkel$" >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name "^Sonvane by Tarkel$" >/dev/null 2>&1 && fail "Escape left the window shown"
+wait_for '! xdotool search --onlyvisible --name "^Sonvane by Tarkel$"' || fail "Escape left the window shown"
 echo "PASS: the keyboard steps the master's edit and Escape hides the mixer"

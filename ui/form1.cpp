@@ -1,9 +1,11 @@
 #include "ui/form1.h"
 
 #include "mixer/audiomixer.h"
+#include "mixer/drivers/mixerdriver.h"
 #include "ui/panel.h"
 #include "shell/globals.h"
 #include "ui/trayicon.h"
+#include "ui/traywatch.h"
 #include "ui/widgets.h"
 
 #include <QElapsedTimer>
@@ -143,6 +145,21 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     meterClock = [clock] { return clock->elapsed(); };
+
+    trayWatch = new TTrayWatch(this);
+    connect(trayWatch, &TTrayWatch::changed, this, &TForm1::trayChanged);
+    noTrayTimer = new QTimer(this);
+    noTrayTimer->setObjectName(QStringLiteral("noTrayTimer"));
+    noTrayTimer->setSingleShot(true);
+    noTrayTimer->setInterval(2000);
+    connect(noTrayTimer, &QTimer::timeout, this, &TForm1::trayGone);
+    devicesTimer = new QTimer(this);
+    devicesTimer->setObjectName(QStringLiteral("devicesTimer"));
+    devicesTimer->setSingleShot(true);
+    devicesTimer->setInterval(200);
+    connect(devicesTimer, &QTimer::timeout, this, &TForm1::MixerDevicesChange);
+    connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::devicesChanged, this, &TForm1::MixerDevicesChange);
+    connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::connectionChanged, this, &TForm1::showConnection);
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));

@@ -17,6 +17,7 @@ class QTimer;
 class TAudioMixer;
 struct MIXERCONTROL;
 class TImage;
+class TTrayWatch;
 class TLabel;
 class TMaskEdit;
 class TPanel;
@@ -160,6 +161,18 @@ public:
 
     void Timer1Timer();
     void Timer2Timer();
+
+    // The session around Sonvane: a tray, a sound server or a card that
+    // comes and goes while it runs.
+    TTrayWatch *trayWatch = nullptr;
+    QTimer *noTrayTimer = nullptr;  // how long a tray may be away (a panel restarting)
+    QTimer *devicesTimer = nullptr; // retries a device change that came while busy
+    void showTrayIcons(bool again);
+    void trayChanged();
+    void trayGone();
+    void showMixersWithoutTray();
+    void MixerDevicesChange();
+    void showConnection();
 
 
 protected:

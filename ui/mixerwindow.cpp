@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
 #include <QTimer>
 
 TMixerWindow::TMixerWindow(const char *name, bool playback, int repeatInterval)
@@ -158,8 +160,70 @@ void TMixerWindow::placeMixersDocked()
 
 void TMixerWindow::FormActivate()
 {
-    if (rec->magnet->isChecked())
+    if (rec->magnetOn())
         rec->Timer1->start();
+}
+
+namespace {
+
+// A dark veil that takes every click and wheel turn over the strips, and
+// says why in its hint.
+class TOfflineVeil : public QWidget
+{
+public:
+    explicit TOfflineVeil(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("offline"));
+        setToolTip(QStringLiteral("Not connected: the sound device is gone. Nothing is changed until it "
+                                  "comes back..."));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), QColor(0, 0, 0, 150));
+    }
+    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent *e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *e) override { e->accept(); }
+    void wheelEvent(QWheelEvent *e) override { e->accept(); }
+};
+
+const QString NotConnected = QStringLiteral(" (not connected)");
+
+} // namespace
+
+void TMixerWindow::showConnected(bool connected)
+{
+    QString title = Label14->text();
+    if (title.endsWith(NotConnected))
+        title.chop(NotConnected.size());
+    if (!connected)
+        title += NotConnected;
+    if (title != Label14->text())
+        Label14->setText(title);
+
+    QRect covered;
+    for (const Strip &s : FStrips)
+        if (s.inUse()) {
+            covered |= s.cha->geometry();
+            covered |= s.namePanel->geometry();
+            // No key reaches a strip that is not connected either.
+            s.cha->setEnabled(connected);
+        }
+    if (connected) {
+        if (offline)
+            offline->hide();
+        return;
+    }
+    if (!offline)
+        offline = new TOfflineVeil(this);
+    if (QWidget *tone = findChild<QWidget *>(QStringLiteral("chatune"), Qt::FindDirectChildrenOnly);
+        tone && tone->isVisibleTo(this))
+        covered |= tone->geometry();
+    offline->setGeometry(covered);
+    offline->raise();
+    offline->show();
 }
 
 void TMixerWindow::FormHide()

@@ -32,6 +32,12 @@ public:
     QTimer *Timer4 = nullptr;     // step button auto-repeat
 
     QLabel *Label14 = nullptr;  // title
+
+    // Shows whether the device reaches what the strips show.  While it does
+    // not, the strips are dimmed and take no input, their hint says why, and
+    // the title says "not connected".
+    void showConnected(bool connected);
+    bool showsConnected() const { return !offline || offline->isHidden(); }
     TPanel *Panel108 = nullptr; // close panels, top and bottom right
     TPanel *Panel107 = nullptr;
     // The close panels' click: hides the window.
@@ -105,6 +111,7 @@ protected:
     bool dragging() const { return dragStrip != nullptr; }
 
 private:
+    QWidget *offline = nullptr; // the veil over the strips while not connected
     bool isDragging(const Strip &s, bool right) const { return dragStrip == &s && dragRight == right; }
     void finishDrag(Strip &s, bool right, int position);
     void cursorPress(Strip &s, bool right, QMouseEvent *e);

@@ -82,7 +82,7 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
     // the magnet takes effect at once rather than at the next activation.
     connect(magnet, &QAction::toggled, this, [this](bool on) {
         const QWidget *active = QApplication::activeWindow();
-        if (!on)
+        if (!on || !magnetOn())
             Timer1->stop();
         else if (active == this || active == Form1)
             Timer1->start();

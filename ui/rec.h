@@ -49,6 +49,10 @@ public:
     // active one, else the playback window on top of this one.
     void dock(bool playbackActive);
     void startDocking(); // when the magnet is on and both mixers show
+    // The magnet is checked and may work: a compositor that places every
+    // window itself leaves the item disabled, its check mark kept for the
+    // configuration.
+    bool magnetOn() const;
 
     void TrayIconF1Click();
     void TrayIconF1DblClick();

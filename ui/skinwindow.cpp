@@ -1,5 +1,7 @@
 #include "ui/skinwindow.h"
 
+#include "shell/globals.h"
+
 #include "ui/smoothshow.h"
 #include "ui/widgets.h"
 
@@ -218,7 +220,7 @@ void TSkinWindow::hideEvent(QHideEvent *e)
 
 void TSkinWindow::contextMenuEvent(QContextMenuEvent *e)
 {
-    if (QSystemTrayIcon::isSystemTrayAvailable() || !trayMenu || objectName() == QLatin1String("Form4")) {
+    if (trayPresent || !trayMenu || objectName() == QLatin1String("Form4")) {
         e->ignore();
         return;
     }

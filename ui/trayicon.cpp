@@ -47,6 +47,7 @@ void TTrayIcon::setToolTip(const QString &tip)
 
 void TTrayIcon::setVisible(bool visible)
 {
+    wanted = visible;
     if (visible && !sni && OnWheel) {
         sni = new TStatusNotifierItem(this);
         sni->id = QStringLiteral("sonvane");
@@ -70,6 +71,8 @@ void TTrayIcon::setVisible(bool visible)
     }
     if (sni) {
         sni->setActive(visible);
+        // An icon docked in an XEmbed tray before the watcher came leaves it.
+        QSystemTrayIcon::setVisible(false);
         return;
     }
     if (visible && OnMiddleClick && !filtering) {
@@ -77,6 +80,17 @@ void TTrayIcon::setVisible(bool visible)
         filtering = true;
     }
     QSystemTrayIcon::setVisible(visible);
+}
+
+void TTrayIcon::trayChanged()
+{
+    if (!wanted)
+        return;
+    // Qt docks a shown icon in a tray that replaces another, but not always
+    // in one that comes where there was none: dock it again.
+    if (!sni && QSystemTrayIcon::isSystemTrayAvailable())
+        QSystemTrayIcon::setVisible(false);
+    setVisible(true);
 }
 
 bool TTrayIcon::eventFilter(QObject *watched, QEvent *e)

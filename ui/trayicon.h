@@ -35,6 +35,9 @@ public:
     void setVisible(bool visible);
     bool isVisible() const;
     void setToolTip(const QString &tip);
+    // A notification area came or went: a shown icon chooses again how to
+    // show itself, and docks in the new one.
+    void trayChanged();
     TStatusNotifierItem *statusNotifier() const { return sni; }
 
 protected:
@@ -49,4 +52,5 @@ private:
     int wheelRemainder = 0;
     TStatusNotifierItem *sni = nullptr;
     bool filtering = false;
+    bool wanted = false; // shown by the program, whether a tray shows it or not
 };

@@ -98,12 +98,20 @@ bool ChainedMixerDriver::watchPeaks(uint32_t device, int dest, int conn, std::fu
     return pushed;
 }
 
+bool ChainedMixerDriver::connected(uint32_t device)
+{
+    uint32_t local = 0;
+    MixerDriver *p = locate(device, &local);
+    return p && p->connected(local);
+}
+
 MixerDriver *systemMixerDriver()
 {
     std::unique_ptr<PulseMixerDriver> server(PulseMixerDriver::connect());
     if (!server)
         return AlsaMixerDriver::system();
-    std::unique_ptr<AlsaMixerDriver> cards(AlsaMixerDriver::system(false));
+    // ALSA's default mixer goes through the server when there is one.
+    std::unique_ptr<AlsaMixerDriver> cards(AlsaMixerDriver::system(server->getNumDevs() == 0));
     // Handles of the cards are kept apart from the server's.
     cards->setHandleBase(0x10000000);
     std::vector<std::unique_ptr<MixerDriver>> parts;

@@ -24,6 +24,7 @@ public:
     MMRESULT getControlDetails(HMIXER handle, MIXERCONTROLDETAILS *details, uint32_t flags) override;
     MMRESULT setControlDetails(HMIXER handle, const MIXERCONTROLDETAILS *details, uint32_t flags) override;
     bool watchPeaks(uint32_t device, int dest, int conn, std::function<void()> arrived) override;
+    bool connected(uint32_t device) override;
 
     MixerDriver *part(std::size_t n) const { return parts.at(n).get(); }
 
@@ -35,6 +36,8 @@ private:
     std::map<HMIXER, MixerDriver *> owners;
 };
 
-// The system's mixers: the sound server, when one answers, followed by the
-// ALSA hardware cards; otherwise ALSA's devices alone.
+// The system's mixers: the sound server followed by the ALSA hardware cards.
+// A server that does not answer at start is waited for in the background:
+// it has no device until it answers, and ALSA's default mixer stands in
+// meanwhile.
 MixerDriver *systemMixerDriver();

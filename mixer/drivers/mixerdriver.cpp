@@ -35,6 +35,7 @@ public:
     {
         return inner->getControlDetails(handle, details, flags);
     }
+    bool connected(uint32_t device) override { return inner->connected(device); }
     // Accepted, so that the windows go on exactly as after a real write.
     MMRESULT setControlDetails(HMIXER, const MIXERCONTROLDETAILS *, uint32_t) override { return MMSYSERR_NOERROR; }
 
@@ -90,4 +91,20 @@ void MixerDriver::setReadOnly(bool readOnly)
 bool MixerDriver::readOnly()
 {
     return installed().readOnlyView != nullptr;
+}
+
+MixerDeviceEvents *MixerDeviceEvents::instance()
+{
+    static MixerDeviceEvents events;
+    return &events;
+}
+
+void MixerDeviceEvents::announceDevices()
+{
+    QMetaObject::invokeMethod(instance(), &MixerDeviceEvents::devicesChanged, Qt::QueuedConnection);
+}
+
+void MixerDeviceEvents::announceConnection()
+{
+    QMetaObject::invokeMethod(instance(), &MixerDeviceEvents::connectionChanged, Qt::QueuedConnection);
 }

@@ -61,6 +61,15 @@ public:
         return false;
     }
 
+    // Whether device `device` reaches what it shows.  A sound server that
+    // went away keeps its device with the last values it had, but nothing
+    // can be read from it or written to it until it comes back.
+    virtual bool connected(uint32_t device)
+    {
+        (void)device;
+        return true;
+    }
+
     // The driver every mixer object uses.  Installing takes ownership;
     // without one, the system has no mixer devices.
     static MixerDriver *current();
@@ -72,6 +81,24 @@ public:
     // (quantised) would otherwise change what they look at.
     static void setReadOnly(bool readOnly);
     static bool readOnly();
+};
+
+// What happens to the devices as a whole, for whoever shows them: the set of
+// devices changed (a sound server that answered late, a card plugged in), or
+// a device lost or regained its connection.  Drivers announce it; the
+// signals arrive later through the event loop, never inside the driver's
+// own call.
+class MixerDeviceEvents : public QObject
+{
+    Q_OBJECT
+public:
+    static MixerDeviceEvents *instance();
+    static void announceDevices();
+    static void announceConnection();
+
+signals:
+    void devicesChanged();
+    void connectionChanged();
 };
 
 // Makes the devices read-only for as long as it lives.

@@ -116,7 +116,7 @@ struct PulseMixerDriver::Impl
         fetchTimer.setInterval(0);
         QObject::connect(&fetchTimer, &QTimer::timeout, &anchor, [this] { startFetch(); });
         retryTimer.setSingleShot(true);
-        retryTimer.setInterval(1000);
+        retryTimer.setInterval(retryBase / 2);
         QObject::connect(&retryTimer, &QTimer::timeout, &anchor, [this] { connectContext(); });
         streamTimer.setSingleShot(true);
         streamTimer.setInterval(0);
@@ -152,6 +152,10 @@ struct PulseMixerDriver::Impl
     PulseState incoming;
 
     QTimer retryTimer;
+    int retryBase = 1000, retryLimit = 4000;
+    // Whether the device shows the server as connected: from the first
+    // state after a connection until the connection ends.
+    bool shownConnected = false;
 
     // The peak stream of the watched line.
     QObject anchor;
@@ -204,15 +208,20 @@ struct PulseMixerDriver::Impl
     }
 
     // The server went away or never answered: keep the last values, try
-    // again a little later.
+    // again a little later, and a little less often the longer it stays
+    // away (a machine without any server pays a wake-up every few seconds).
     void lost()
     {
         ready = false;
         failed = true;
         closeStream();
         fetchTimer.stop();
-        if (initialised)
-            retryTimer.start();
+        retryTimer.setInterval(std::min(retryTimer.interval() * 2, retryLimit));
+        retryTimer.start();
+        if (shownConnected) {
+            shownConnected = false;
+            MixerDeviceEvents::announceConnection();
+        }
         if (settled)
             settled();
     }
@@ -383,8 +392,17 @@ struct PulseMixerDriver::Impl
 
         const bool first = !initialised;
         initialised = true;
+        retryTimer.setInterval(retryBase / 2);
         if (first && settled)
             settled();
+        // A server that answers after the start is a new device.
+        if (first && !settled)
+            MixerDeviceEvents::announceDevices();
+        if (!shownConnected) {
+            shownConnected = true;
+            if (!first)
+                MixerDeviceEvents::announceConnection();
+        }
         VirtualCard card = buildCard();
         const QByteArray layout = layoutOf(card);
         const QByteArray values = valuesOf();
@@ -704,9 +722,19 @@ PulseMixerDriver *PulseMixerDriver::connect(int timeoutMs)
     if (!impl.initialised && !impl.failed)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     impl.settled = nullptr;
-    if (!impl.initialised)
-        return nullptr;
+    // Without an answer the driver has no device yet and keeps trying: a
+    // server that starts after Sonvane (as at a login) is taken up then.
     return driver.release();
+}
+
+uint32_t PulseMixerDriver::getNumDevs()
+{
+    return d->initialised ? 1 : 0;
+}
+
+bool PulseMixerDriver::connected(uint32_t device)
+{
+    return device == 0 && d->shownConnected;
 }
 
 bool PulseMixerDriver::connected() const
@@ -723,7 +751,9 @@ bool PulseMixerDriver::measuring(uint32_t *line) const
 
 void PulseMixerDriver::setRetryInterval(int ms)
 {
-    d->retryTimer.setInterval(ms);
+    d->retryBase = ms;
+    d->retryLimit = 4 * ms;
+    d->retryTimer.setInterval(ms / 2);
 }
 
 int32_t PulseMixerDriver::toMixer(uint32_t volume)

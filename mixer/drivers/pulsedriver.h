@@ -30,17 +30,21 @@ enum : int { Sink = 1, Stream, Source };
 class PulseMixerDriver : public VirtualMixerDriver
 {
 public:
-    // Connects to the sound server; null when none answers within
-    // `timeoutMs`.  Only this first connection is waited for.
+    // Connects to the sound server, waiting up to `timeoutMs` for its first
+    // answer.  Without one the driver has no device and goes on trying; the
+    // device appears when the server answers (MixerDeviceEvents).
     static PulseMixerDriver *connect(int timeoutMs = 3000);
     ~PulseMixerDriver() override;
 
+    uint32_t getNumDevs() override;
+    bool connected(uint32_t device) override;
     bool watchPeaks(uint32_t device, int dest, int conn, std::function<void()> arrived) override;
 
     bool connected() const;
     // Whether a peak stream is open, and for which line (dwUser of the line).
     bool measuring(uint32_t *line = nullptr) const;
-    // How long to wait between attempts while the server is away.
+    // How long to wait between attempts while the server is away (the
+    // first attempt comes sooner, later ones up to four times later).
     void setRetryInterval(int ms);
 
     // Server volumes (0 .. 0x10000 = 100 %) and Sonvane's 0 .. 65535.

@@ -19,44 +19,52 @@ desktop_stop() {
 }
 trap desktop_stop EXIT
 
-# Xvfb picks a free display itself and says which once it is ready.
-Xvfb -displayfd 3 -screen 0 "${SONVANE_SCREEN:-1024x768}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-desktop_pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
+# Every wait below is for a condition, up to a deadline (in tenths of a
+# second) far beyond what an idle machine needs.
+deadline=${SONVANE_E2E_DEADLINE:-30}0
 
-openbox --sm-disable >/dev/null 2>&1 &
-desktop_pids+=($!)
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-
-if [ "${SONVANE_NO_TRAY:-0}" != 1 ]; then
-  trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-         --transparent false >/dev/null 2>&1 &
-  desktop_pids+=($!)
-  for _ in $(seq 50); do
-    xprop -root 2>/dev/null | grep -q . && xdotool search --class trayer >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-fi
-
-# Waits up to $2 tenths of a second (default 50) for command $1 to succeed.
+# Waits up to $2 tenths of a second (default: the deadline) for command $1
+# to succeed.
 wait_for() {
   local i
-  for i in $(seq "${2:-50}"); do
+  for i in $(seq "${2:-$deadline}"); do
     eval "$1" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
   return 1
 }
 
-# Waits up to ten seconds for Sonvane's four tray icons and prints one line
+# Xvfb picks a free display itself and says which once it is ready.
+Xvfb -displayfd 3 -screen 0 "${SONVANE_SCREEN:-1024x768}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+desktop_pids+=($!)
+wait_for '[ -s "$work/display" ]' || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
+
+openbox --sm-disable >/dev/null 2>&1 &
+desktop_pids+=($!)
+wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || { echo "FAIL: openbox did not start"; exit 1; }
+
+# Whether a system tray owns the screen's tray selection.
+tray_owned() {
+  python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import e2e; sys.exit(0 if e2e.tray_owned() else 1)' \
+    "$(dirname "${BASH_SOURCE[0]}")"
+}
+
+if [ "${SONVANE_NO_TRAY:-0}" != 1 ]; then
+  trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+         --transparent false >/dev/null 2>&1 &
+  desktop_pids+=($!)
+  # Its window is not enough: icons dock only once it owns the selection.
+  wait_for tray_owned || { echo "FAIL: trayer did not take the tray"; exit 1; }
+fi
+
+# Waits up to the deadline for Sonvane's four tray icons and prints one line
 # for each, "window x y width height", in the order they were made (the
 # two-window icon first, then playback, recording, over-peak).
 tray_icons() {
   local icons="" w
-  for _ in $(seq 100); do
+  for _ in $(seq "$deadline"); do
     icons=$(for w in $(xdotool search --onlyvisible --class sonvane 2>/dev/null); do
               eval "$(xdotool getwindowgeometry --shell "$w")"
               if [ "$HEIGHT" -le 32 ] && [ "$WIDTH" -le 32 ]; then echo "$w $X $Y $WIDTH $HEIGHT"; fi

@@ -12,6 +12,8 @@ import subprocess
 import sys
 import time
 
+import e2e
+
 BIN, CARD = sys.argv[1], sys.argv[2]
 failures = []
 
@@ -25,7 +27,7 @@ def report():
     return json.loads(out.stdout) if out.returncode == 0 else None
 
 
-def wait_for(what, test, timeout=8.0):
+def wait_for(what, test, timeout=e2e.DEADLINE):
     deadline = time.time() + timeout
     r = None
     while time.time() < deadline:
@@ -74,13 +76,9 @@ r = wait_for("a cursor drags", lambda r: r["playback"]["strips"][1]["card"]["lef
 
 xdo("mousemove", r["playback"]["x"] + 100, r["playback"]["y"] + 8)
 xdo("click", 3)
-time.sleep(0.6)
-shown = menu_shown()
-print("ok:  " if shown else "FAIL:", "a right click on a mixer opens the menu", flush=True)
-if not shown:
-    failures.append("menu")
+wait_for("a right click on a mixer opens the menu", lambda r: r["state"]["menu"] and menu_shown())
 xdo("key", "Escape")
-time.sleep(0.3)
+wait_for("Escape closes it", lambda r: not r["state"]["menu"])
 
 r = report()
 xdo("mousemove", r["playback"]["x"] + r["playback"]["width"] - 7, r["playback"]["y"] + 6)
@@ -88,10 +86,11 @@ xdo("click", 1)  # the playback mixer's "x"
 wait_for("the playback mixer hides", lambda r: not r["playback"]["visible"])
 xdo("mousemove", r["recording"]["x"] + r["recording"]["width"] - 7, r["recording"]["y"] + r["recording"]["height"] - 7)
 xdo("click", 1)  # the recording mixer's "X": the last one
-time.sleep(1.0)
-xdo("key", "n")  # "Do you want to save your configuration before exit?"  No.
+wait_for("it asks whether to save",
+         lambda r: r["state"]["message"] == "Do you want to save your configuration before exit?")
+xdo("key", "n")  # No.
 try:
-    proc.wait(timeout=10)
+    proc.wait(timeout=e2e.DEADLINE)
     print("ok:   closing the last mixer ends Sonvane", flush=True)
 except subprocess.TimeoutExpired:
     print("FAIL: closing the last mixer ends Sonvane", flush=True)

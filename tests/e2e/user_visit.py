@@ -14,6 +14,8 @@ import subprocess
 import sys
 import time
 
+import e2e
+
 BIN, CARD = sys.argv[1], sys.argv[2]
 SHOTS = os.environ.get("SONVANE_SHOTS")
 failures = []
@@ -40,7 +42,7 @@ def report():
     return json.loads(out.stdout)
 
 
-def wait_for(what, test, timeout=5.0):
+def wait_for(what, test, timeout=e2e.DEADLINE):
     """Polls the report until test(report) holds; records a failure if not."""
     deadline = time.time() + timeout
     last = None
@@ -117,11 +119,7 @@ def tray_icons():
 
 def start():
     proc = subprocess.Popen([BIN, "--virtual-cards", CARD], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    deadline = time.time() + 15
-    icons = []
-    while time.time() < deadline and len(icons) < 4:
-        time.sleep(0.2)
-        icons = tray_icons()
+    icons = e2e.until(lambda: len(tray_icons()) >= 4 and tray_icons()) or []
     if len(icons) < 4:
         print("FAIL: expected 4 tray icons, found", len(icons))
         proc.kill()
@@ -133,13 +131,19 @@ def start():
 def menu_item(icon, downs):
     """Opens the tray menu on an icon and chooses the item `downs` steps down."""
     click(*icon, button=3)
-    time.sleep(0.4)
+    wait_for("the menu opens", lambda r: r["state"]["menu"])
     for _ in range(downs):
         xdo("key", "Down")
         time.sleep(0.05)
     shot("menu-%d" % downs)
     xdo("key", "Return")
-    time.sleep(0.4)
+    wait_for("the menu closes", lambda r: not r["state"]["menu"])
+
+
+def answer(text, key):
+    """Waits for the message box that says `text` and answers it with `key`."""
+    wait_for('"%s" shows' % text, lambda r: r["state"]["message"] == text)
+    xdo("key", key)
 
 
 def docked(r):
@@ -260,19 +264,18 @@ time.sleep(0.6)
 
 # Save from the tray menu (items: card, Looks, magnet, channels, quit, save).
 menu_item(rec_icon, 6)
-time.sleep(0.5)
 shot("04-saved")
-xdo("key", "Return")  # "Your new configuration is saved..."
-time.sleep(0.5)
+answer("Your new configuration is saved...", "Return")
+wait_for("the message goes", lambda r: r["state"]["message"] == "")
 conf = os.path.join(os.environ["XDG_CONFIG_HOME"], "Sonvane by Tarkel Brindlework", "Sonvane.ini")
 check("the configuration file is written", os.path.exists(conf))
 
 # Quit from the menu without saving again, start again, and find the
 # mixers where they were.
 menu_item(rec_icon, 5)
-xdo("key", "n")  # "Do you want to save your configuration before exit?"  No.
+answer("Do you want to save your configuration before exit?", "n")
 try:
-    proc.wait(timeout=10)
+    proc.wait(timeout=e2e.DEADLINE)
     check("quit ends Sonvane", True)
 except subprocess.TimeoutExpired:
     check("quit ends Sonvane", False)

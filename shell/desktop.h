@@ -1,0 +1,19 @@
+// What kind of desktop Sonvane runs on, where that changes what it can do.
+#pragma once
+
+#include <QString>
+
+// On a Wayland session with Xwayland, chooses Xwayland (before the
+// application is made): only there may a window place itself, so that saved
+// positions, the magnet and dragging by the surface work.  A platform the
+// user chose stays.  Returns what to tell the user, if anything.
+QString chooseDisplayPlatform();
+
+// The window manager's name as it gives it to X11 clients (empty without
+// one, or off X11).
+QString windowManagerName();
+
+// Whether the compositor places every window itself, whatever the window
+// asks (sway, weston and other tiling compositors, and Qt's own Wayland
+// platform): docking then only fights it.
+bool compositorPlacesWindows();

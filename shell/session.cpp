@@ -1,0 +1,113 @@
+// The desktop session around Sonvane.  At a login Sonvane starts beside the
+// panel and the sound server, and either may come seconds later; panels and
+// servers also restart while it runs.  A tray is taken up whenever it comes,
+// and the no-tray ways come back while there is none; a device that comes
+// late is taken up as if chosen from the card menu; a device that loses its
+// connection shows it.
+
+#include "mixer/audiomixer.h"
+#include "shell/globals.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
+#include "ui/rec.h"
+#include "ui/trayicon.h"
+#include "ui/traywatch.h"
+
+#include <QAction>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+void TForm1::showTrayIcons(bool again)
+{
+    for (TTrayIcon *icon : {TrayIconF2, TrayIconF1, rec->TrayIconF1, Form2->TrayIconF1}) {
+        icon->setContextMenu(rec->PopupMenu);
+        if (again)
+            icon->trayChanged();
+        else
+            icon->show();
+    }
+}
+
+// Without a notification area nothing could open the mixers: show them.
+void TForm1::showMixersWithoutTray()
+{
+    if (isVisible() || rec->isVisible())
+        return;
+    if (centred && rec->centred)
+        placeMixersDocked();
+    trayiconf1bClick();
+}
+
+void TForm1::trayChanged()
+{
+    // Until the start timer has run it looks for itself.
+    if (startingUp)
+        return;
+    if (trayWatch->available()) {
+        noTrayTimer->stop();
+        showTrayIcons(true);
+        if (!trayPresent)
+            std::fputs("sonvane: a system tray is there now; the mixers are in it\n", stderr);
+        trayPresent = true;
+    } else if (trayPresent && !noTrayTimer->isActive()) {
+        // A panel that restarts is back in a moment: the mixers stay as
+        // they are meanwhile.
+        noTrayTimer->start();
+    }
+}
+
+void TForm1::trayGone()
+{
+    if (trayWatch->available() || !trayPresent)
+        return;
+    trayPresent = false;
+    std::fputs("sonvane: the system tray went away; showing both mixers\n", stderr);
+    showMixersWithoutTray();
+}
+
+void TForm1::MixerDevicesChange()
+{
+    // Strips bound by position are not rebuilt under a drag or a routine.
+    if (busyState != 0) {
+        devicesTimer->start();
+        return;
+    }
+    devicesTimer->stop();
+    for (TAudioMixer *m : {Mixer, Mixer1, rec->Mixer})
+        m->RecountDevices();
+    // The card shown so far stays chosen wherever it is now; a first device
+    // becomes card 1.
+    const int n = Mixer->DeviceCount();
+    int index = 0;
+    for (int i = 0; i < n && !knownCardName.isEmpty(); ++i) {
+        Mixer->setMixerId(i);
+        if (Mixer->ProductName() == knownCardName) {
+            index = i;
+            break;
+        }
+    }
+    index = std::min(index, 4);
+    for (int k = 0; k < 5; ++k)
+        rec->card[static_cast<std::size_t>(k)]->setChecked(k == index);
+    Mixer1->setMixerId(1);
+    // A set-up and refresh as after a card switch, with every window left
+    // where it is.
+    busyState = 1;
+    cardIndex = static_cast<uint8_t>(index);
+    rec->Mixer->setMixerId(cardIndex);
+    Mixer->setMixerId(cardIndex);
+    Button1Click();
+    busyState = 0;
+    Button5Click();
+}
+
+void TForm1::showConnection()
+{
+    // Without any device there is nothing to be connected to.
+    const bool connected = Mixer->DeviceCount() == 0 || Mixer->Connected();
+    showConnected(connected);
+    rec->showConnected(connected);
+    showMasterState();
+}

@@ -1,0 +1,214 @@
+"""What the end-to-end scripts share: driving the desktop with xdotool,
+asking the running Sonvane for its report, and the parts of a session that
+come and go (the system tray, the sound server, an application playing).
+
+Every wait here waits for a condition, up to a deadline far beyond what an
+idle machine needs: a loaded machine only makes it take longer.
+"""
+
+import ctypes
+import json
+import os
+import signal
+import subprocess
+import time
+
+DEADLINE = float(os.environ.get("SONVANE_E2E_DEADLINE", "30"))
+
+
+class Steps:
+    """Counts the failed steps of a script and says how it went."""
+
+    def __init__(self):
+        self.failures = []
+
+    def check(self, what, ok):
+        print(("ok:  " if ok else "FAIL:"), what, flush=True)
+        if not ok:
+            self.failures.append(what)
+            shot("fail-%d" % len(self.failures))
+        return ok
+
+    def end(self, proc, *parts):
+        """Ends Sonvane and the session's parts; shows what Sonvane said
+        when a step failed."""
+        out = ""
+        if proc:
+            if proc.poll() is None:
+                proc.kill()
+            out = proc.communicate()[0]
+        for part in parts:
+            part.stop()
+        if self.failures:
+            print(out)
+
+    def finish(self, name):
+        print("FAIL: %d steps" % len(self.failures) if self.failures else "PASS: " + name, flush=True)
+        return 1 if self.failures else 0
+
+
+def run(*args, check=True, env=None):
+    return subprocess.run([str(a) for a in args], check=check, capture_output=True, text=True, env=env).stdout
+
+
+def xdo(*args):
+    run("xdotool", *args)
+
+
+def shot(name):
+    shots = os.environ.get("SONVANE_SHOTS")
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+        run("import", "-window", "root", os.path.join(shots, name + ".png"), check=False)
+
+
+def until(test, timeout=None):
+    """Polls test() until it holds; returns its last value."""
+    deadline = time.time() + (timeout or DEADLINE)
+    while True:
+        try:
+            value = test()
+        except (RuntimeError, KeyError, IndexError, ValueError, TypeError, subprocess.CalledProcessError):
+            value = None
+        if value or time.time() > deadline:
+            return value
+        time.sleep(0.1)
+
+
+def report(binary):
+    out = subprocess.run([binary, "--report-running"], capture_output=True, text=True)
+    if out.returncode != 0:
+        raise RuntimeError("no report: " + out.stderr)
+    return json.loads(out.stdout)
+
+
+def report_when(binary, test, timeout=None):
+    """The first report of the running Sonvane for which test(report) holds,
+    or None."""
+    def probe():
+        r = report(binary)
+        return r if test(r) else None
+    return until(probe, timeout)
+
+
+def windows(name=None, cls=None):
+    args = ["search", "--onlyvisible"]
+    args += ["--class", cls] if cls else ["--name", name]
+    out = subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout
+    return out.split()
+
+
+def window_name(w):
+    return subprocess.run(["xdotool", "getwindowname", w], capture_output=True, text=True).stdout.strip()
+
+
+def geometry(w):
+    out = run("xdotool", "getwindowgeometry", "--shell", w)
+    g = dict(line.split("=", 1) for line in out.split())
+    return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+
+def menu_shown():
+    """Whether a window of Sonvane's other than its mixers, its splash and
+    its message boxes is up: the menu."""
+    for w in windows(cls="sonvane"):
+        if not window_name(w).startswith(("Sonvane by Tarkel", "Capvane by Tarkel", "Sonvane")):
+            return True
+    return False
+
+
+def tray_icons():
+    """Sonvane's small windows docked in a tray, in the order they were
+    made: (x, y, width, height) each."""
+    icons = []
+    for w in sorted(windows(cls="sonvane"), key=int):
+        x, y, width, height = geometry(w)
+        if width <= 32 and height <= 32:
+            icons.append((x, y, width, height))
+    return icons
+
+
+def tray_owned(screen=0):
+    """Whether a system tray owns the XEmbed tray selection of the screen."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetSelectionOwner.restype = ctypes.c_ulong
+    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        return False
+    try:
+        atom = x11.XInternAtom(display, b"_NET_SYSTEM_TRAY_S%d" % screen, 0)
+        return x11.XGetSelectionOwner(display, atom) != 0
+    finally:
+        x11.XCloseDisplay(display)
+
+
+class Tray:
+    """A trayer system tray that can be started, killed and started again."""
+
+    def __init__(self):
+        self.proc = None
+
+    def start(self):
+        self.proc = subprocess.Popen(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                                      "--height", "24", "--SetDockType", "true", "--transparent", "false"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return until(tray_owned)
+
+    def stop(self):
+        if self.proc:
+            self.proc.kill()
+            self.proc.wait()
+            self.proc = None
+        return until(lambda: not tray_owned())
+
+
+class SoundServer:
+    """A private PulseAudio daemon in the session's runtime directory, with a
+    null output "One" and an input "Mic", and applications playing on it."""
+
+    def __init__(self):
+        self.proc = None
+        self.players = []
+
+    def start(self):
+        self.proc = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
+             "--load=module-native-protocol-unix",
+             "--load=module-null-sink sink_name=one sink_properties=device.description=One",
+             "--load=module-null-source source_name=mic description=Mic"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        return until(lambda: subprocess.run(["pactl", "info"], capture_output=True).returncode == 0)
+
+    def name(self):
+        for line in run("pactl", "info", check=False).splitlines():
+            if line.startswith("Server Name: "):
+                return line[len("Server Name: "):]
+        return None
+
+    def play(self, application):
+        zero = open("/dev/zero", "rb")
+        p = subprocess.Popen(["pacat", "--playback", "--raw", "--format=s16le", "--channels=2", "--rate=8000",
+                              "--client-name=" + application, "--stream-name=" + application],
+                             stdin=zero, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.players.append(p)
+        return until(lambda: application in run("pactl", "list", "sink-inputs", check=False))
+
+    def stop(self):
+        for p in self.players:
+            p.kill()
+            p.wait()
+        self.players = []
+        if self.proc:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+            self.proc.wait()
+            self.proc = None
+
+
+def strip_names(r, window):
+    return [s["name"] for s in r[window]["strips"] if s["inUse"] == 0]
