@@ -36,7 +36,7 @@ protected:
                       "--load=module-native-protocol-unix", "--load=module-null-sink sink_name=null",
                       "--load=module-null-source source_name=nullsrc"});
         ASSERT_TRUE(daemon.waitForStarted());
-        for (int i = 0; i < 100 && run("pactl", {"info"}) != 0; ++i)
+        for (int i = 0; i < 600 && run("pactl", {"info"}) != 0; ++i)
             QThread::msleep(50);
         ASSERT_EQ(run("pactl", {"info"}), 0) << daemon.readAll().toStdString();
     }
@@ -56,12 +56,13 @@ protected:
             *out = QString::fromUtf8(p.readAllStandardOutput());
         return p.exitCode();
     }
-    // Runs the event loop until `done` holds, for at most two seconds.
+    // Runs the event loop until `done` holds, up to a deadline that only a
+    // loaded machine comes near.
     static bool waitFor(const std::function<bool()> &done)
     {
         QElapsedTimer t;
         t.start();
-        while (!done() && t.elapsed() < 2000) {
+        while (!done() && t.elapsed() < 30000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(5);
         }

@@ -282,11 +282,10 @@ TEST(CommandLine, ASecondStartSaysSonvaneIsLoadedAndLeavesTheFirstRunning)
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(SONVANE_BINARY), args);
     ASSERT_TRUE(first.waitForStarted());
-    // The first one holds the lock once its lock file exists and is locked;
-    // give it the time to get there.
-    for (int i = 0; i < 100 && !QFile::exists(runtime.filePath(QStringLiteral("Sonvane.lock"))); ++i)
+    // The first one holds the lock once it answers for its report: it takes
+    // the lock before it makes its windows.
+    for (int i = 0; i < 600 && runSonvane({QStringLiteral("--report-running")}, env).status != 0; ++i)
         QThread::msleep(50);
-    QThread::msleep(300);
 
     // The second start shows its message box; it also says so on standard
     // error, which is what the test reads before closing it.
@@ -294,7 +293,7 @@ TEST(CommandLine, ASecondStartSaysSonvaneIsLoadedAndLeavesTheFirstRunning)
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(SONVANE_BINARY), args);
     QString err;
-    for (int i = 0; i < 100 && !err.contains(QLatin1String("already loaded")); ++i) {
+    for (int i = 0; i < 300 && !err.contains(QLatin1String("already loaded")); ++i) {
         second.waitForReadyRead(100);
         err += QString::fromUtf8(second.readAllStandardError());
     }

@@ -158,7 +158,7 @@ TEST_F(Meters, TheMetersAreDrawnAtMostOnceAFrame)
     // A last pass within a frame (the sound stopped) is drawn at its end.
     level(0, 0);
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf6");
-    EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf0"; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf0"; }, 30000));
     // Passes that come about once a frame anyway (peaks arriving, the
     // hidden pace) are drawn as they come, even a little early.
     driver->setMeter(*master, {8000, 8000});

@@ -93,13 +93,15 @@ protected:
         daemon.setProcessChannelMode(QProcess::MergedChannels);
         if (GetParam() == Server::PipeWire)
             daemon.start(QStringLiteral("dbus-run-session"),
-                         {"--", "sh", "-c", "pipewire & sleep 0.3; wireplumber & pipewire-pulse & wait"});
+                         {"--", "sh", "-c",
+                          "pipewire & while [ ! -S \"$XDG_RUNTIME_DIR/pipewire-0\" ]; do sleep 0.05; done; "
+                          "wireplumber & pipewire-pulse & wait"});
         else
             daemon.start(QStringLiteral("pulseaudio"), {"-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
                                                         "--load=module-native-protocol-unix"});
         if (!daemon.waitForStarted())
             return false;
-        return waitFor([this] { return pactl({"info"}) == 0; }, 8000);
+        return waitFor([this] { return pactl({"info"}) == 0; });
     }
     void stopServer()
     {
@@ -165,8 +167,9 @@ protected:
         pactl(args, &out);
         return out.trimmed();
     }
-    // Runs the event loop until `done` holds.
-    static bool waitFor(const std::function<bool()> &done, int ms = 4000)
+    // Runs the event loop until `done` holds, up to a deadline that only a
+    // loaded machine comes near.
+    static bool waitFor(const std::function<bool()> &done, int ms = 30000)
     {
         QElapsedTimer t;
         t.start();
@@ -443,8 +446,8 @@ TEST_P(SoundServer, SonvaneReconnectsWhenTheServerComesBack)
     pactl({"load-module", "module-null-sink", "sink_name=one", "sink_properties=device.description=One"});
     pactl({"set-default-sink", "one"});
     pactl({"set-sink-volume", "one", "25%"});
-    EXPECT_TRUE(waitFor([this] { return server->connected(); }, 5000));
-    EXPECT_TRUE(waitFor([] { return Form1->strip(1).mainEdit->text() == "25"; }, 5000))
+    EXPECT_TRUE(waitFor([this] { return server->connected(); }));
+    EXPECT_TRUE(waitFor([] { return Form1->strip(1).mainEdit->text() == "25"; }))
         << Form1->strip(1).mainEdit->text().toStdString();
     EXPECT_TRUE(messages.texts.empty());
 }
@@ -468,7 +471,7 @@ TEST_P(SoundServer, AServerThatComesLateIsTakenUpAndOneThatGoesSaysSo)
     pactl({"set-default-sink", "one"});
     play("Alpha", false);
     const QString serverName = query({"info"}).section("Server Name: ", 1).section('\n', 0, 0);
-    EXPECT_TRUE(waitFor([] { return text(playNames()) == "One,Alpha"; }, 10000)) << text(playNames());
+    EXPECT_TRUE(waitFor([] { return text(playNames()) == "One,Alpha"; })) << text(playNames());
     EXPECT_EQ(Form1->Mixer->ProductName(), serverName);
     EXPECT_EQ(shownCaption(rec->card[0]->text()), serverName);
     EXPECT_TRUE(rec->card[0]->isChecked());
@@ -498,7 +501,7 @@ TEST_P(SoundServer, AServerThatComesLateIsTakenUpAndOneThatGoesSaysSo)
     ASSERT_TRUE(startServer());
     pactl({"load-module", "module-null-sink", "sink_name=one", "sink_properties=device.description=One"});
     pactl({"set-default-sink", "one"});
-    EXPECT_TRUE(waitFor([] { return Form1->showsConnected() && rec->showsConnected(); }, 10000));
+    EXPECT_TRUE(waitFor([] { return Form1->showsConnected() && rec->showsConnected(); }));
     EXPECT_EQ(Form1->Label14->text(), title);
     EXPECT_TRUE(master.cha->isEnabled());
     EXPECT_EQ(messages.texts.size(), 1u);

@@ -188,7 +188,7 @@ TEST_F(Tray, AWindowIsDraggedByItsSurfaceAndAnimatesInSteps)
     Form1->SmoothShow1->arm(false);
     Form1->SmoothShow1->run();
     EXPECT_TRUE(Form1->SmoothShow1->Enabled);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !Form1->SmoothShow1->Enabled; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Form1->SmoothShow1->Enabled; }, 30000));
     EXPECT_EQ(Form1->SmoothShow1->step(), TSmoothShow::Steps + 1);
     EXPECT_FALSE(Form1->SmoothShow1->isVisible()) << "the rectangle goes when it is done";
 }

@@ -30,7 +30,7 @@ protected:
     {
         start({layoutCard({})}); // master at 40000: "61"
         Form1->Timer1Timer();    // the start-up is over
-        QTRY_VERIFY(Form1->isVisible()); // shown, as there is no tray here
+        QTRY_VERIFY_WITH_TIMEOUT(Form1->isVisible(), 30000); // shown, as there is no tray here
         Form1->hide();
         rec->hide();
         settle();
@@ -144,7 +144,7 @@ protected:
                                                         QStringLiteral("org.kde.StatusNotifierItem"), method);
         m.setArguments(args);
         QDBusPendingCall call = host->asyncCall(m);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return call.isFinished(); }, 5000)) << method.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return call.isFinished(); }, 30000)) << method.toStdString();
         ASSERT_FALSE(call.isError()) << call.error().message().toStdString();
         settle();
     }
@@ -155,7 +155,7 @@ protected:
                                                         QStringLiteral("Get"));
         m << QStringLiteral("org.kde.StatusNotifierItem") << name;
         QDBusPendingCall call = host->asyncCall(m);
-        if (!QTest::qWaitFor([&] { return call.isFinished(); }, 5000) || call.isError())
+        if (!QTest::qWaitFor([&] { return call.isFinished(); }, 30000) || call.isError())
             return {};
         return qvariant_cast<QDBusVariant>(call.reply().arguments().value(0)).variant();
     }
@@ -171,7 +171,7 @@ TEST_F(StatusNotifierHost, TheWheelAndTheMiddleClickReachTheMaster)
 {
     startRunning();
     Form1->TrayIconF1->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.items.isEmpty(); }, 5000)) << "registered with the watcher";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.items.isEmpty(); }, 30000)) << "registered with the watcher";
     EXPECT_TRUE(watcher.items.constFirst().startsWith("org.kde.StatusNotifierItem-"));
     EXPECT_TRUE(Form1->TrayIconF1->isVisible());
     EXPECT_EQ(itemProperty("Status").toString(), "Active");

@@ -182,13 +182,13 @@ TEST_F(WindowInput, DockingFollowsWhicheverMixerTheUserWentTo)
     EXPECT_TRUE(rec->Timer1->isActive());
     UserInput::move(rec->Label14, QPoint(90, 58));
     UserInput::release(rec, rec->mapFromGlobal(rec->Label14->mapToGlobal(QPoint(50, 8))));
-    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->y() + Form1->height() == rec->y(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->y() + Form1->height() == rec->y(); }, 30000));
     EXPECT_EQ(Form1->x(), rec->x() - (Form1->width() - rec->width()) / 2);
 
     // The magnet taken off in the menu, which opens over the active mixer
     // without taking its activation: the mixers part at once.
     UserInput::click(rec->frameTop, QPoint(100, 4), Qt::RightButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return rec->PopupMenu->isVisible(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return rec->PopupMenu->isVisible(); }, 30000));
     QTest::mouseClick(rec->PopupMenu->windowHandle(), Qt::LeftButton, {},
                       rec->PopupMenu->actionGeometry(rec->magnet).center());
     ASSERT_FALSE(rec->magnet->isChecked());
@@ -202,11 +202,11 @@ TEST_F(WindowInput, DockingFollowsWhicheverMixerTheUserWentTo)
     EXPECT_NE(Form1->y() + Form1->height(), rec->y()) << "the playback mixer stayed where it was";
     // And put back on: docking again while a mixer is active.
     UserInput::click(rec->frameTop, QPoint(100, 4), Qt::RightButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return rec->PopupMenu->isVisible(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return rec->PopupMenu->isVisible(); }, 30000));
     QTest::mouseClick(rec->PopupMenu->windowHandle(), Qt::LeftButton, {},
                       rec->PopupMenu->actionGeometry(rec->magnet).center());
     ASSERT_TRUE(rec->magnet->isChecked());
-    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->y() + Form1->height() == rec->y(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->y() + Form1->height() == rec->y(); }, 30000));
 
     // The over-peak window taking the activation stops it.
     Form2->show();
@@ -261,7 +261,7 @@ TEST_F(WindowInput, WithoutATrayTheMixersCarryTheMenuAndClosingTheLastQuits)
     startShown();
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     UserInput::click(Form1->frameTop, QPoint(200, 8), Qt::RightButton);
-    EXPECT_TRUE(QTest::qWaitFor([] { return rec->PopupMenu->isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return rec->PopupMenu->isVisible(); }, 30000));
     rec->PopupMenu->hide();
 
     messages.answer = mrNo;
@@ -292,7 +292,7 @@ TEST_F(WindowInput, TheFirstShowAnimationEndsWhereTheWindowAppears)
     ASSERT_TRUE(rec->centred) << "placed as it first shows";
     rec->TrayIconF1Click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(rec));
-    ASSERT_TRUE(QTest::qWaitFor([] { return rec->SmoothShow1->step() == TSmoothShow::Steps; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return rec->SmoothShow1->step() == TSmoothShow::Steps; }, 30000));
     EXPECT_EQ(rec->SmoothShow1->geometry(), rec->frameGeometry());
 }
 

@@ -88,9 +88,7 @@ muted=$(picture)
 xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 2
 expect switch on
 xdotool click 1
-wait_for 'xdotool search --onlyvisible --name "^Sonvane by Tarkel$"' \
-  || fail "the playback icon did not show the playback mixer"
-window=$(xdotool search --onlyvisible --name "^Sonvane by Tarkel$" | head -n 1)
+window=$(find_window "^Sonvane by Tarkel$") || fail "the playback icon did not show the playback mixer"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 wait_for '[ "$(picture)" != "$muted" ]' || fail "the icon shows muted while the master sounds"
 xdotool mousemove $((X + mx)) $((Y + my)) click 1

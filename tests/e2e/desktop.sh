@@ -45,6 +45,19 @@ openbox --sm-disable >/dev/null 2>&1 &
 desktop_pids+=($!)
 wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || { echo "FAIL: openbox did not start"; exit 1; }
 
+# Waits up to the deadline for a shown window whose name matches $1 and
+# prints its id.  A window that goes while xdotool looks (a tool tip, a
+# menu) makes it fail: that is no answer, the next look is.
+find_window() {
+  local w
+  for _ in $(seq "$deadline"); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # Whether a system tray owns the screen's tray selection.
 tray_owned() {
   python3 -c 'import sys; sys.path.insert(0, sys.argv[1]); import e2e; sys.exit(0 if e2e.tray_owned() else 1)' \
@@ -63,10 +76,11 @@ fi
 # for each, "window x y width height", in the order they were made (the
 # two-window icon first, then playback, recording, over-peak).
 tray_icons() {
-  local icons="" w
+  local icons="" w g
   for _ in $(seq "$deadline"); do
     icons=$(for w in $(xdotool search --onlyvisible --class sonvane 2>/dev/null); do
-              eval "$(xdotool getwindowgeometry --shell "$w")"
+              g=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+              eval "$g"
               if [ "$HEIGHT" -le 32 ] && [ "$WIDTH" -le 32 ]; then echo "$w $X $Y $WIDTH $HEIGHT"; fi
             done | sort -n || true)
     [ "$(echo "$icons" | grep -c .)" -ge 4 ] && break

@@ -122,7 +122,10 @@ def tray_icons():
     made: (x, y, width, height) each."""
     icons = []
     for w in sorted(windows(cls="sonvane"), key=int):
-        x, y, width, height = geometry(w)
+        try:
+            x, y, width, height = geometry(w)
+        except (subprocess.CalledProcessError, KeyError, ValueError):
+            continue  # gone while we looked (a tool tip, a menu)
         if width <= 32 and height <= 32:
             icons.append((x, y, width, height))
     return icons
