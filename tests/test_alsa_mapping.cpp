@@ -348,9 +348,16 @@ TEST_F(AlsaDriver, ChangesPostNoticesAndAGoneDeviceFailsQuietly)
     processEvents();
     EXPECT_EQ(notices, 1) << "nothing more changed";
 
+    int announced = 0;
+    QObject::connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::connectionChanged, mixer.get(),
+                     [&] { ++announced; });
+    EXPECT_TRUE(mixer->Connected());
     tone->gone = true;
     driver->handleEvents();
     EXPECT_TRUE(driver->deviceGone(0));
+    EXPECT_FALSE(mixer->Connected()) << "the windows can say the card is gone";
+    processEvents();
+    EXPECT_EQ(announced, 1);
     int32_t l = 0, r = 0, m = 0;
     bool stereo = false, vd = false, md = false;
     EXPECT_TRUE(mixer->ReadLineVolume(0, -1, l, r, m, stereo, vd, md));

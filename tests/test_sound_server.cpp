@@ -94,6 +94,9 @@ protected:
         if (GetParam() == Server::PipeWire)
             daemon.start(QStringLiteral("dbus-run-session"),
                          {"--", "sh", "-c",
+                          // A killed server leaves its socket behind: the helpers
+                          // wait for the new one.
+                          "rm -f \"$XDG_RUNTIME_DIR/pipewire-0\"; "
                           "pipewire & while [ ! -S \"$XDG_RUNTIME_DIR/pipewire-0\" ]; do sleep 0.05; done; "
                           "wireplumber & pipewire-pulse & wait"});
         else
@@ -102,6 +105,15 @@ protected:
         if (!daemon.waitForStarted())
             return false;
         return waitFor([this] { return pactl({"info"}) == 0; });
+    }
+    // The server again, with output "One" as its default, for the tests of
+    // a server that comes and goes.
+    bool startServerWithOutput()
+    {
+        if (!startServer())
+            return false;
+        pactl({"load-module", "module-null-sink", "sink_name=one", "sink_properties=device.description=One"});
+        return waitFor([this] { return pactl({"set-default-sink", "one"}) == 0 && query({"get-default-sink"}) == "one"; });
     }
     void stopServer()
     {
@@ -442,9 +454,7 @@ TEST_P(SoundServer, SonvaneReconnectsWhenTheServerComesBack)
     EXPECT_EQ(Form1->strip(1).mainEdit->text(), last);
     EXPECT_EQ(busyState, 0);
 
-    ASSERT_TRUE(startServer());
-    pactl({"load-module", "module-null-sink", "sink_name=one", "sink_properties=device.description=One"});
-    pactl({"set-default-sink", "one"});
+    ASSERT_TRUE(startServerWithOutput());
     pactl({"set-sink-volume", "one", "25%"});
     EXPECT_TRUE(waitFor([this] { return server->connected(); }));
     EXPECT_TRUE(waitFor([] { return Form1->strip(1).mainEdit->text() == "25"; }))
@@ -466,10 +476,9 @@ TEST_P(SoundServer, AServerThatComesLateIsTakenUpAndOneThatGoesSaysSo)
     rec->cardClick(1);
     EXPECT_EQ(messages.texts.size(), 1u);
 
-    ASSERT_TRUE(startServer());
-    pactl({"load-module", "module-null-sink", "sink_name=one", "sink_properties=device.description=One"});
-    pactl({"set-default-sink", "one"});
+    ASSERT_TRUE(startServerWithOutput());
     play("Alpha", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
     const QString serverName = query({"info"}).section("Server Name: ", 1).section('\n', 0, 0);
     EXPECT_TRUE(waitFor([] { return text(playNames()) == "One,Alpha"; })) << text(playNames());
     EXPECT_EQ(Form1->Mixer->ProductName(), serverName);
@@ -498,9 +507,7 @@ TEST_P(SoundServer, AServerThatComesLateIsTakenUpAndOneThatGoesSaysSo)
     EXPECT_FALSE(master.cha->isEnabled());
 
     // Back: as it was.
-    ASSERT_TRUE(startServer());
-    pactl({"load-module", "module-null-sink", "sink_name=one", "sink_properties=device.description=One"});
-    pactl({"set-default-sink", "one"});
+    ASSERT_TRUE(startServerWithOutput());
     EXPECT_TRUE(waitFor([] { return Form1->showsConnected() && rec->showsConnected(); }));
     EXPECT_EQ(Form1->Label14->text(), title);
     EXPECT_TRUE(master.cha->isEnabled());

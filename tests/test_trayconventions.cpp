@@ -4,7 +4,9 @@
 
 #include "helpers.h"
 #include "mixer/audiomixer.h"
+#include "shell/globals.h"
 #include "ui/form1.h"
+#include "ui/form2.h"
 #include "ui/rec.h"
 #include "ui/statusnotifier.h"
 #include "ui/trayicon.h"
@@ -137,10 +139,27 @@ protected:
             bus.waitForFinished();
         }
     }
-    // Calls the registered item as the panel does on a wheel turn or click.
+    // With a host there from the start the icons are items, and the mixers
+    // wait for the user.
+    void startWithHost()
+    {
+        start({layoutCard({})});
+        Form1->Timer1Timer();
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !playbackItem().isEmpty(); }, 30000)) << "registered";
+    }
+    // The playback icon's item, as the host finds it among the registered.
+    QString playbackItem()
+    {
+        for (const QString &service : watcher.items)
+            if (itemProperty("Id", service).toString() == QLatin1String("sonvane"))
+                return service;
+        return {};
+    }
+    // Calls the playback item as the panel does on a wheel turn or click.
     void callItem(const QString &method, const QVariantList &args)
     {
-        QDBusMessage m = QDBusMessage::createMethodCall(watcher.items.value(0), QStringLiteral("/StatusNotifierItem"),
+        QDBusMessage m = QDBusMessage::createMethodCall(playbackItem(), QStringLiteral("/StatusNotifierItem"),
                                                         QStringLiteral("org.kde.StatusNotifierItem"), method);
         m.setArguments(args);
         QDBusPendingCall call = host->asyncCall(m);
@@ -148,9 +167,11 @@ protected:
         ASSERT_FALSE(call.isError()) << call.error().message().toStdString();
         settle();
     }
-    QVariant itemProperty(const QString &name)
+    QVariant itemProperty(const QString &name, QString service = {})
     {
-        QDBusMessage m = QDBusMessage::createMethodCall(watcher.items.value(0), QStringLiteral("/StatusNotifierItem"),
+        if (service.isEmpty())
+            service = playbackItem();
+        QDBusMessage m = QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
                                                         QStringLiteral("org.freedesktop.DBus.Properties"),
                                                         QStringLiteral("Get"));
         m << QStringLiteral("org.kde.StatusNotifierItem") << name;
@@ -169,11 +190,10 @@ protected:
 
 TEST_F(StatusNotifierHost, TheWheelAndTheMiddleClickReachTheMaster)
 {
-    startRunning();
-    Form1->TrayIconF1->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.items.isEmpty(); }, 30000)) << "registered with the watcher";
-    EXPECT_TRUE(watcher.items.constFirst().startsWith("org.kde.StatusNotifierItem-"));
+    startWithHost();
+    EXPECT_TRUE(playbackItem().startsWith("org.kde.StatusNotifierItem-"));
     EXPECT_TRUE(Form1->TrayIconF1->isVisible());
+    EXPECT_FALSE(Form1->isVisible()) << "a tray is there: the mixers wait for the user";
     EXPECT_EQ(itemProperty("Status").toString(), "Active");
     EXPECT_EQ(itemProperty("Id").toString(), "sonvane");
     registerSniTypes();
@@ -206,6 +226,35 @@ TEST_F(StatusNotifierHost, TheWheelAndTheMiddleClickReachTheMaster)
     // A click shows the playback mixer.
     callItem("Activate", {0, 0});
     EXPECT_TRUE(Form1->isVisible());
+}
+
+// A panel that comes after Sonvane, and goes away again: the icons become
+// its items, and the mixers stop carrying the menu; once it is gone the
+// mixers show again.
+TEST_F(StatusNotifierHost, AHostThatComesLateGetsTheIconsAndOneThatGoesGivesBackTheMixers)
+{
+    host->unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    startRunning();
+    EXPECT_FALSE(trayPresent);
+    ASSERT_TRUE(host->registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trayPresent && watcher.items.size() == 4; }, 30000))
+        << watcher.items.size();
+    for (TTrayIcon *icon : {Form1->TrayIconF2, Form1->TrayIconF1, rec->TrayIconF1, Form2->TrayIconF1})
+        EXPECT_TRUE(icon->statusNotifier() && icon->statusNotifier()->isRegistered()) << icon->objectName().toStdString();
+    EXPECT_FALSE(playbackItem().isEmpty());
+
+    // A right click on a mixer is the mixer's again: the menu is the tray's.
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    QTest::mouseClick(Form1->windowHandle(), Qt::RightButton, {}, QPoint(100, 6));
+    settle();
+    EXPECT_FALSE(rec->PopupMenu->isVisible());
+    Form1->hide();
+
+    // Gone: after a moment (a restarting panel is back sooner) the mixers
+    // show by themselves.
+    ASSERT_TRUE(host->unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !trayPresent && Form1->isVisible() && rec->isVisible(); }, 30000));
 }
 
 TEST_F(StatusNotifierHost, NoWatcherMeansQtsOwnIcon)

@@ -13,8 +13,10 @@
 #include <QScreen>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <vector>
 
 TMixerWindow::TMixerWindow(const char *name, bool playback, int repeatInterval)
     : TSkinWindow(name), playback(playback)
@@ -203,14 +205,22 @@ void TMixerWindow::showConnected(bool connected)
     if (title != Label14->text())
         Label14->setText(title);
 
-    QRect covered;
+    // The strips in use and the tone panel: no key reaches them either.
+    std::vector<QWidget *> controls;
     for (const Strip &s : FStrips)
-        if (s.inUse()) {
-            covered |= s.cha->geometry();
+        if (s.inUse())
+            controls.push_back(s.cha);
+    if (QWidget *tone = findChild<QWidget *>(QStringLiteral("chatune"), Qt::FindDirectChildrenOnly);
+        tone && tone->isVisibleTo(this))
+        controls.push_back(tone);
+    QRect covered;
+    for (QWidget *w : controls) {
+        w->setEnabled(connected);
+        covered |= w->geometry();
+    }
+    for (const Strip &s : FStrips)
+        if (s.inUse())
             covered |= s.namePanel->geometry();
-            // No key reaches a strip that is not connected either.
-            s.cha->setEnabled(connected);
-        }
     if (connected) {
         if (offline)
             offline->hide();
@@ -218,9 +228,6 @@ void TMixerWindow::showConnected(bool connected)
     }
     if (!offline)
         offline = new TOfflineVeil(this);
-    if (QWidget *tone = findChild<QWidget *>(QStringLiteral("chatune"), Qt::FindDirectChildrenOnly);
-        tone && tone->isVisibleTo(this))
-        covered |= tone->geometry();
     offline->setGeometry(covered);
     offline->raise();
     offline->show();

@@ -8,6 +8,11 @@
 #include <QMouseEvent>
 
 #include <QWheelEvent>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformsystemtrayicon.h>
+#include <qpa/qplatformtheme.h>
+
+#include <memory>
 
 TTrayIcon::TTrayIcon(QObject *parent, const char *name, const QString &hint, const QString &picture)
     : QSystemTrayIcon(parent)
@@ -45,12 +50,33 @@ void TTrayIcon::setToolTip(const QString &tip)
         sni->setToolTip(tip);
 }
 
+namespace {
+
+// Whether Qt shows its own icons as StatusNotifierItems.  It decides once,
+// when the first icon is made: a watcher that comes later finds Qt's icons
+// on XEmbed, where such a host does not look for them.
+bool qtShowsItems()
+{
+    static const bool shows = [] {
+        QPlatformTheme *theme = QGuiApplicationPrivate::platformTheme();
+        const std::unique_ptr<QPlatformSystemTrayIcon> probe(theme ? theme->createPlatformSystemTrayIcon() : nullptr);
+        return probe != nullptr;
+    }();
+    return shows;
+}
+
+} // namespace
+
 void TTrayIcon::setVisible(bool visible)
 {
     wanted = visible;
-    if (visible && !sni && OnWheel) {
+    // The wheel needs an item of our own; so does an icon Qt would dock
+    // only in an XEmbed tray.
+    if (visible && !sni && (OnWheel || !qtShowsItems())) {
         sni = new TStatusNotifierItem(this);
-        sni->id = QStringLiteral("sonvane");
+        // The playback icon is Sonvane's item; the others say whose they are.
+        sni->id = OnWheel ? QStringLiteral("sonvane")
+                          : QStringLiteral("sonvane-%1-%2").arg(parent()->objectName(), objectName());
         sni->title = QStringLiteral("Sonvane");
         sni->icon = icon();
         sni->toolTip = toolTip();

@@ -24,7 +24,9 @@ TTrayWatch::TTrayWatch(QObject *parent) : QObject(parent)
             QSystemTrayIcon::isSystemTrayAvailable();
         }
 
-    QDBusConnection bus = sessionBusFor(QStringLiteral("sonvane-tray-watch"));
+    static int count = 0;
+    busName = QStringLiteral("sonvane-tray-watch-%1").arg(++count);
+    QDBusConnection bus = sessionBusFor(busName);
     if (bus.isConnected()) {
         sniHost = bus.interface()->isServiceRegistered(WatcherService);
         sniWatcher = new QDBusServiceWatcher(WatcherService, bus,
@@ -40,6 +42,12 @@ TTrayWatch::TTrayWatch(QObject *parent) : QObject(parent)
             emit changed();
         });
     }
+}
+
+TTrayWatch::~TTrayWatch()
+{
+    delete sniWatcher;
+    QDBusConnection::disconnectFromBus(busName);
 }
 
 bool TTrayWatch::available() const

@@ -13,6 +13,7 @@ class TTrayWatch : public QObject
     Q_OBJECT
 public:
     explicit TTrayWatch(QObject *parent = nullptr);
+    ~TTrayWatch() override;
 
     // Whether a notification area is there now.
     bool available() const;
@@ -29,4 +30,5 @@ private slots:
 private:
     bool sniHost = false;
     QDBusServiceWatcher *sniWatcher = nullptr;
+    QString busName;
 };

@@ -65,10 +65,16 @@ bool AlsaMixerDriver::deviceGone(int device) const
     return devices.at(static_cast<std::size_t>(device))->gone;
 }
 
+bool AlsaMixerDriver::connected(uint32_t device)
+{
+    return device < devices.size() && !devices[device]->gone;
+}
+
 void AlsaMixerDriver::forget(int device)
 {
     Device &d = *devices[static_cast<std::size_t>(device)];
     d.gone = true;
+    MixerDeviceEvents::announceConnection();
     d.notifiers.clear();
     // Nothing left to poll: no more waking up for it.
     if (std::all_of(devices.begin(), devices.end(),

@@ -100,6 +100,7 @@ public:
     // changed element, stops watching a device that is gone.
     void handleEvents();
     bool deviceGone(int device) const;
+    bool connected(uint32_t device) override;
 
 protected:
     MMRESULT readValues(int device, VirtualLine &line, VirtualControl &control, MIXERCONTROLDETAILS *details) override;
