@@ -367,3 +367,48 @@ TEST_F(AlsaDriver, ChangesPostNoticesAndAGoneDeviceFailsQuietly)
 }
 
 } // namespace
+
+namespace {
+
+// A card plugged in while Sonvane runs is a new device, announced to the
+// windows; the same card plugged in again after it went takes its old
+// device, connected again.
+TEST_F(AlsaDriver, ACardThatComesIsANewDeviceAndOneThatComesBackTakesItsPlace)
+{
+    int devicesAnnounced = 0, connectionsAnnounced = 0;
+    QObject::connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::devicesChanged, mixer.get(),
+                     [&] { ++devicesAnnounced; });
+    QObject::connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::connectionChanged, mixer.get(),
+                     [&] { ++connectionsAnnounced; });
+    EXPECT_EQ(driver->addDevice(toneCard()), 2);
+    processEvents();
+    EXPECT_EQ(devicesAnnounced, 1);
+    mixer->RecountDevices();
+    ASSERT_EQ(mixer->DeviceCount(), 3);
+    mixer->setMixerId(2);
+    EXPECT_EQ(mixer->MixerId(), 2);
+    EXPECT_TRUE(mixer->Connected());
+    EXPECT_EQ(mixer->ProductName(), tone->productName());
+
+    // Unplugged, then back: the same device, with a notice to read it anew.
+    int lineNotices = 0;
+    mixer->OnLineChange = [&](TAudioMixer *, uint32_t, uint32_t) { ++lineNotices; };
+    mixer->setMixerId(0);
+    tone->gone = true;
+    driver->handleEvents();
+    processEvents();
+    EXPECT_FALSE(mixer->Connected());
+    driver->renewDevice(0, toneCard());
+    processEvents();
+    EXPECT_TRUE(mixer->Connected());
+    EXPECT_EQ(connectionsAnnounced, 2) << "gone, and back";
+    EXPECT_EQ(lineNotices, 1);
+    EXPECT_EQ(driver->getNumDevs(), 3u) << "no device more";
+    int32_t l = 0, r = 0, m = 0;
+    bool stereo = false, vd = false, md = false;
+    mixer->setMixerId(0);
+    ASSERT_TRUE(mixer->ReadLineVolume(0, -1, l, r, m, stereo, vd, md));
+    EXPECT_EQ(l, 65535) << "its values read again";
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "mixer/drivers/alsadriver.h"
 
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -26,9 +28,16 @@ public:
     {
         timer.setInterval(100);
         QObject::connect(&timer, &QTimer::timeout, this, [this] { this->driver->handleEvents(); });
+        // The device nodes of a card come one after another, and udev gives
+        // them their rights a moment later: one look once they settle.
+        scan.setSingleShot(true);
+        scan.setInterval(500);
+        QObject::connect(&scan, &QTimer::timeout, this, [this] { this->driver->scanCards(); });
     }
     AlsaMixerDriver *driver;
     QTimer timer;
+    QTimer scan;
+    std::unique_ptr<QFileSystemWatcher> nodes;
 };
 
 AlsaMixerDriver::AlsaMixerDriver(std::vector<std::unique_ptr<AlsaElements>> sources)
@@ -46,19 +55,61 @@ AlsaMixerDriver::AlsaMixerDriver(std::vector<std::unique_ptr<AlsaElements>> sour
         devices.push_back(std::move(device));
     }
     watcher = std::make_unique<Watcher>(this);
-    // Only devices whose descriptors do not wake for every event need the
-    // timer; hardware cards are watched by their descriptors alone.
-    if (std::any_of(devices.begin(), devices.end(), [](const auto &d) { return d->elements->needsPolling(); }))
-        watcher->timer.start();
     for (std::size_t d = 0; d < devices.size(); ++d)
-        for (int fd : devices[d]->elements->pollDescriptors()) {
-            auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-            QObject::connect(notifier.get(), &QSocketNotifier::activated, watcher.get(), [this] { handleEvents(); });
-            devices[d]->notifiers.push_back(std::move(notifier));
-        }
+        attach(static_cast<int>(d));
 }
 
 AlsaMixerDriver::~AlsaMixerDriver() = default;
+
+void AlsaMixerDriver::attach(int device)
+{
+    Device &d = *devices[static_cast<std::size_t>(device)];
+    // Only devices whose descriptors do not wake for every event need the
+    // timer; hardware cards are watched by their descriptors alone.
+    if (d.elements->needsPolling() && !watcher->timer.isActive())
+        watcher->timer.start();
+    d.notifiers.clear();
+    for (int fd : d.elements->pollDescriptors()) {
+        auto notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, watcher.get(), [this] { handleEvents(); });
+        d.notifiers.push_back(std::move(notifier));
+    }
+}
+
+int AlsaMixerDriver::addDevice(std::unique_ptr<AlsaElements> elements)
+{
+    appendCard(mapAlsaCard(*elements));
+    auto device = std::make_unique<Device>();
+    device->info = elements->elements();
+    device->elements = std::move(elements);
+    devices.push_back(std::move(device));
+    const int number = static_cast<int>(devices.size()) - 1;
+    attach(number);
+    MixerDeviceEvents::announceDevices();
+    return number;
+}
+
+void AlsaMixerDriver::renewDevice(int device, std::unique_ptr<AlsaElements> elements)
+{
+    Device &d = *devices.at(static_cast<std::size_t>(device));
+    replaceCard(device, mapAlsaCard(*elements));
+    d.info = elements->elements();
+    d.elements = std::move(elements);
+    d.gone = false;
+    attach(device);
+    // Its lines may differ from those of the card that went.
+    postNotice(device, MM_MIXM_LINE_CHANGE, 0);
+    MixerDeviceEvents::announceConnection();
+}
+
+void AlsaMixerDriver::watchCards()
+{
+    if (!QFileInfo(QStringLiteral("/dev/snd")).isDir())
+        return;
+    watcher->nodes = std::make_unique<QFileSystemWatcher>(QStringList{QStringLiteral("/dev/snd")});
+    QObject::connect(watcher->nodes.get(), &QFileSystemWatcher::directoryChanged, watcher.get(),
+                     [this] { watcher->scan.start(); });
+}
 
 bool AlsaMixerDriver::deviceGone(int device) const
 {
@@ -437,6 +488,19 @@ QString controlName(const char *device)
     return name;
 }
 
+// Card `card` (its ALSA number) by its name, or null when it cannot be
+// opened.
+std::unique_ptr<AlsaElements> openCard(int card)
+{
+    char *name = nullptr;
+    QString product = QStringLiteral("Card %1").arg(card);
+    if (snd_card_get_name(card, &name) == 0 && name) {
+        product = QString::fromUtf8(name);
+        free(name);
+    }
+    return SystemElements::open(QStringLiteral("hw:%1").arg(card), product);
+}
+
 } // namespace
 
 AlsaMixerDriver *AlsaMixerDriver::system(bool withDefault)
@@ -450,16 +514,32 @@ AlsaMixerDriver *AlsaMixerDriver::system(bool withDefault)
                                           defaultName.isEmpty() ? QStringLiteral("Default") : defaultName))
             found.push_back(std::move(d));
     }
+    std::map<int, int> numbers;
     int card = -1;
-    while (found.size() < 10 && snd_card_next(&card) == 0 && card >= 0) {
-        char *name = nullptr;
-        QString product = QStringLiteral("Card %1").arg(card);
-        if (snd_card_get_name(card, &name) == 0 && name) {
-            product = QString::fromUtf8(name);
-            free(name);
-        }
-        if (auto d = SystemElements::open(QStringLiteral("hw:%1").arg(card), product))
+    while (found.size() < 10 && snd_card_next(&card) == 0 && card >= 0)
+        if (auto d = openCard(card)) {
+            numbers[card] = static_cast<int>(found.size());
             found.push_back(std::move(d));
+        }
+    auto *driver = new AlsaMixerDriver(std::move(found));
+    driver->cardDevices = std::move(numbers);
+    driver->watchCards();
+    return driver;
+}
+
+void AlsaMixerDriver::scanCards()
+{
+    int card = -1;
+    while (devices.size() < 10 && snd_card_next(&card) == 0 && card >= 0) {
+        const auto known = cardDevices.find(card);
+        if (known != cardDevices.end() && !devices[static_cast<std::size_t>(known->second)]->gone)
+            continue;
+        auto d = openCard(card);
+        if (!d)
+            continue;
+        if (known == cardDevices.end())
+            cardDevices[card] = addDevice(std::move(d));
+        else
+            renewDevice(known->second, std::move(d));
     }
-    return new AlsaMixerDriver(std::move(found));
 }

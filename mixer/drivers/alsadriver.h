@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -102,6 +103,12 @@ public:
     bool deviceGone(int device) const;
     bool connected(uint32_t device) override;
 
+    // A card plugged in while Sonvane runs: the next device.  Returns its
+    // number.
+    int addDevice(std::unique_ptr<AlsaElements> elements);
+    // A card that went away and is back: it takes its old device again.
+    void renewDevice(int device, std::unique_ptr<AlsaElements> elements);
+
 protected:
     MMRESULT readValues(int device, VirtualLine &line, VirtualControl &control, MIXERCONTROLDETAILS *details) override;
     MMRESULT writeValues(int device, VirtualLine &line, VirtualControl &control,
@@ -113,6 +120,13 @@ private:
     class Watcher;
     std::unique_ptr<Watcher> watcher;
     void forget(int device);
+    // Watches a device's descriptors (and polls a plugin's).
+    void attach(int device);
+    // The system's cards by their ALSA number, and the device of each: the
+    // cards are looked at again when /dev/snd changes.
+    std::map<int, int> cardDevices;
+    void watchCards();
+    void scanCards();
 };
 
 // Maps one device's elements onto a card of the line model (exposed for

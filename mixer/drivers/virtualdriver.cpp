@@ -51,6 +51,13 @@ void VirtualMixerDriver::replaceCard(int device, VirtualCard card)
     indexCard(static_cast<std::size_t>(device));
 }
 
+void VirtualMixerDriver::appendCard(VirtualCard card)
+{
+    cards.push_back(std::move(card));
+    controlIndex.resize(cards.size());
+    indexCard(cards.size() - 1);
+}
+
 uint32_t VirtualMixerDriver::getNumDevs()
 {
     return static_cast<uint32_t>(cards.size());

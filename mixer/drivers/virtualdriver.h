@@ -111,6 +111,8 @@ protected:
     // Replaces a device's line tree (the lines of a sound server come and
     // go); its controls are numbered anew.
     void replaceCard(int device, VirtualCard card);
+    // A device that came while the driver runs: the next device.
+    void appendCard(VirtualCard card);
     std::vector<VirtualCard> cards;
 
 private:
