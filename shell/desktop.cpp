@@ -1,6 +1,7 @@
 #include "shell/desktop.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <xcb/xcb.h>
 
@@ -60,6 +61,20 @@ QString windowManagerName()
         return {};
     return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(n.get())),
                              xcb_get_property_value_length(n.get()));
+}
+
+std::optional<QPoint> shownPosition(const QWidget *window)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> r(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, static_cast<xcb_window_t>(window->winId()), root, 0, 0), nullptr));
+    if (!r)
+        return std::nullopt;
+    return QPoint(r->dst_x, r->dst_y);
 }
 
 bool compositorPlacesWindows()

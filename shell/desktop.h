@@ -1,7 +1,12 @@
 // What kind of desktop Sonvane runs on, where that changes what it can do.
 #pragma once
 
+#include <QPoint>
 #include <QString>
+
+#include <optional>
+
+class QWidget;
 
 // On a Wayland session with Xwayland, chooses Xwayland (before the
 // application is made): only there may a window place itself, so that saved
@@ -12,6 +17,10 @@ QString chooseDisplayPlatform();
 // The window manager's name as it gives it to X11 clients (empty without
 // one, or off X11).
 QString windowManagerName();
+
+// Where the X server shows a top-level window (its client area, on the
+// root window), asked now; none off X11 or before the window exists.
+std::optional<QPoint> shownPosition(const QWidget *window);
 
 // Whether the compositor places every window itself, whatever the window
 // asks (sway, weston and other tiling compositors, and Qt's own Wayland

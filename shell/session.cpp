@@ -14,6 +14,8 @@
 #include "ui/traywatch.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -38,6 +40,27 @@ void TForm1::showMixersWithoutTray()
     if (centred && rec->centred)
         placeMixersDocked();
     trayiconf1bClick();
+    shownForNoTray = true;
+    qApp->installEventFilter(this);
+}
+
+// Whether the user touches a mixer shown for want of a tray: it is then
+// theirs, and stays when a tray comes.
+bool TForm1::eventFilter(QObject *watched, QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        if (auto *w = qobject_cast<QWidget *>(watched); w && (w->window() == this || w->window() == rec)) {
+            shownForNoTray = false;
+            qApp->removeEventFilter(this);
+        }
+        break;
+    default:
+        break;
+    }
+    return TMixerWindow::eventFilter(watched, e);
 }
 
 void TForm1::trayChanged()
@@ -51,6 +74,16 @@ void TForm1::trayChanged()
         if (!trayPresent)
             std::fputs("sonvane: a system tray is there now; the mixers are in it\n", stderr);
         trayPresent = true;
+        // As at a login whose panel comes late: the mixers shown meanwhile
+        // go to the tray, unless the user took them up.
+        if (shownForNoTray) {
+            shownForNoTray = false;
+            qApp->removeEventFilter(this);
+            if (isVisible())
+                trayiconf1bClick();
+            else if (rec->isVisible())
+                rec->TrayIconF1Click();
+        }
     } else if (trayPresent && !noTrayTimer->isActive()) {
         // A panel that restarts is back in a moment: the mixers stay as
         // they are meanwhile.

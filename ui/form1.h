@@ -171,6 +171,10 @@ public:
     void trayChanged();
     void trayGone();
     void showMixersWithoutTray();
+    // The mixers show because there was no tray, and the user has not
+    // touched them since: a tray that comes takes them back.
+    bool shownForNoTray = false;
+    bool eventFilter(QObject *watched, QEvent *e) override;
     void MixerDevicesChange();
     void showConnection();
 

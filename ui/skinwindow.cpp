@@ -1,5 +1,6 @@
 #include "ui/skinwindow.h"
 
+#include "shell/desktop.h"
 #include "shell/globals.h"
 
 #include "ui/smoothshow.h"
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 TSkinWindow::TSkinWindow(const char *name, QWidget *parent)
@@ -148,6 +150,32 @@ void TSkinWindow::moveOnScreen(QPoint at)
     move(keptOnScreen(QRect(at, size())).topLeft());
 }
 
+void TSkinWindow::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    // Only the window system's own moves while it takes the window in, just
+    // after it shows: ours are where we put the window, and a drag's
+    // moves may lag behind at the window manager.
+    if (!e->spontaneous() || !isVisible() || dragState != DragState::Idle || !shownAt.isValid()
+        || shownAt.elapsed() > 2000)
+        return;
+    if (!positionCheck) {
+        positionCheck = new QTimer(this);
+        positionCheck->setSingleShot(true);
+        positionCheck->setInterval(100);
+        connect(positionCheck, &QTimer::timeout, this, &TSkinWindow::takeShownPosition);
+    }
+    positionCheck->start();
+}
+
+void TSkinWindow::takeShownPosition()
+{
+    if (!isVisible())
+        return;
+    if (const std::optional<QPoint> shown = shownPosition(this); shown && *shown != pos())
+        move(*shown);
+}
+
 void TSkinWindow::placeFirstTime()
 {
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -158,6 +186,7 @@ void TSkinWindow::placeFirstTime()
 // gone, or pushed past an edge, comes back to the nearest screen.
 void TSkinWindow::showEvent(QShowEvent *e)
 {
+    shownAt.start();
     if (!shownOnce) {
         shownOnce = true;
         if (centred)

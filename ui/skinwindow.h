@@ -4,6 +4,7 @@
 
 #include "ui/panel.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,6 +14,8 @@ class QMenu;
 class TImage;
 class TSmoothShow;
 class TTrayIcon;
+
+class QTimer;
 
 class TSkinWindow : public QWidget
 {
@@ -78,8 +81,15 @@ protected:
     // Makes the four frame images, `top` high at the top and so on.
     void buildFrame(int top, int bottom, int side);
     void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
 
 private:
+    // A window manager that takes a window in while it is being shown or
+    // hidden may leave Qt with a position the window is not at: the one the
+    // X server gives is taken again once the moves settle.
+    QTimer *positionCheck = nullptr;
+    QElapsedTimer shownAt;
+    void takeShownPosition();
     void layoutFrame();
     TColor FColor = clBlack;
     bool shownOnce = false;

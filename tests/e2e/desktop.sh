@@ -45,6 +45,25 @@ openbox --sm-disable >/dev/null 2>&1 &
 desktop_pids+=($!)
 wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || { echo "FAIL: openbox did not start"; exit 1; }
 
+start_tray() {
+  trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+         --transparent false >/dev/null 2>&1 &
+  desktop_pids+=($!)
+}
+# SONVANE_LATE=SECONDS starts the tray that much after the test goes on, as
+# the panel of a slow login does: the test finds it coming while Sonvane
+# runs.
+late=${SONVANE_LATE:-0}
+if [ "$late" != 0 ] && [ "${SONVANE_NO_TRAY:-0}" != 1 ]; then
+  (
+    trap 'kill $(jobs -p) 2>/dev/null; exit 0' TERM
+    sleep "$late" & wait $!
+    start_tray
+    wait
+  ) &
+  desktop_pids+=($!)
+fi
+
 # Waits up to the deadline for a shown window whose name matches $1 and
 # prints its id.  A window that goes while xdotool looks (a tool tip, a
 # menu) makes it fail: that is no answer, the next look is.
@@ -64,10 +83,8 @@ tray_owned() {
     "$(dirname "${BASH_SOURCE[0]}")"
 }
 
-if [ "${SONVANE_NO_TRAY:-0}" != 1 ]; then
-  trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-         --transparent false >/dev/null 2>&1 &
-  desktop_pids+=($!)
+if [ "${SONVANE_NO_TRAY:-0}" != 1 ] && [ "$late" = 0 ]; then
+  start_tray
   # Its window is not enough: icons dock only once it owns the selection.
   wait_for tray_owned || { echo "FAIL: trayer did not take the tray"; exit 1; }
 fi

@@ -108,6 +108,30 @@ def geometry(w):
     return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
 
 
+MIXER_NAMES = {"playback": "^Sonvane by Tarkel$", "recording": "^Capvane by Tarkel$"}
+
+
+def managed(w):
+    """Whether the window manager has taken the window in (a window manager
+    that starts late takes in the windows already there)."""
+    root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout
+    frame = subprocess.run(["xprop", "-id", w, "_NET_FRAME_EXTENTS"], capture_output=True, text=True).stdout
+    return "window id" in root and "=" in frame
+
+
+def on_screen(r, window):
+    """Whether the X server shows the mixer where the report puts it, managed
+    by the window manager: a window Qt has just shown may not be mapped yet,
+    and a click meant for it would reach what lies below."""
+    for w in windows(name=MIXER_NAMES[window]):
+        try:
+            if geometry(w)[:2] == (r[window]["x"], r[window]["y"]) and managed(w):
+                return True
+        except subprocess.CalledProcessError:
+            pass
+    return False
+
+
 def menu_shown():
     """Whether a window of Sonvane's other than its mixers, its splash and
     its message boxes is up: the menu."""
@@ -115,6 +139,23 @@ def menu_shown():
         if not window_name(w).startswith(("Sonvane by Tarkel", "Capvane by Tarkel", "Sonvane")):
             return True
     return False
+
+
+def answer_start_message():
+    """Waits until Sonvane's start is over without a tray (its mixers show),
+    answering the message a machine without sound gets on the way."""
+    def settled():
+        for w in windows(name="^Sonvane$"):
+            if "241x127" not in run("xdotool", "getwindowgeometry", w):  # not the splash
+                return w
+        return "mixers" if windows(name="^Sonvane by Tarkel$") else None
+    first = until(settled)
+    if first and first != "mixers":
+        # Without a window manager yet, focus it by hand.
+        if subprocess.run(["xdotool", "windowactivate", "--sync", first], capture_output=True).returncode:
+            run("xdotool", "windowfocus", "--sync", first, check=False)
+        xdo("key", "Return")
+    return first is not None
 
 
 def tray_icons():

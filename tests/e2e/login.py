@@ -14,7 +14,7 @@ import shlex
 import subprocess
 import sys
 
-from e2e import SoundServer, Steps, Tray, report_when, run, strip_names, tray_icons, until, windows, xdo
+from e2e import SoundServer, Steps, Tray, answer_start_message, report_when, strip_names, tray_icons, until, xdo
 
 BUILD = sys.argv[1]
 work = os.path.dirname(os.environ["XDG_RUNTIME_DIR"])
@@ -39,15 +39,7 @@ server = SoundServer()
 tray = Tray()
 try:
     # On a machine without sound cards the first set-up says so, once.
-    def settled():
-        for w in windows(name="^Sonvane$"):
-            if "241x127" not in run("xdotool", "getwindowgeometry", w):  # not the splash
-                return w
-        return "mixers" if windows(name="^Sonvane by Tarkel$") else None
-    first = until(settled)
-    if first and first != "mixers":
-        xdo("windowactivate", "--sync", first)
-        xdo("key", "Return")
+    answer_start_message()
     r = report_when(BIN, lambda r: not r["state"]["startingUp"] and not r["state"]["splash"])
     steps.check("the splash goes once the start is over", r is not None)
     r = report_when(BIN, lambda r: r["playback"]["visible"] and r["recording"]["visible"])
@@ -58,6 +50,8 @@ try:
     steps.check("the four icons dock in it", until(lambda: len(tray_icons()) >= 4))
     r = report_when(BIN, lambda r: r["state"]["trayPresent"])
     steps.check("Sonvane knows the tray is there", r is not None)
+    r = report_when(BIN, lambda r: not r["playback"]["visible"] and not r["recording"]["visible"])
+    steps.check("the mixers shown meanwhile, untouched, go to the tray", r is not None)
     x, y, w, h = tray_icons()[0]
     xdo("mousemove", x + w // 2, y + h // 2)
     xdo("click", 3)

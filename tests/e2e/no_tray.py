@@ -62,7 +62,8 @@ def menu_shown():
 proc = subprocess.Popen([BIN, "--virtual-cards", CARD], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 r = wait_for("both mixers show by themselves", lambda r: r["playback"]["visible"] and r["recording"]["visible"])
 r = wait_for("docked, playback above recording",
-             lambda r: r["recording"]["y"] == r["playback"]["y"] + r["playback"]["height"])
+             lambda r: r["recording"]["y"] == r["playback"]["y"] + r["playback"]["height"]
+             and e2e.on_screen(r, "playback") and e2e.on_screen(r, "recording"))
 
 x, y = centre(r, "playback", "leftCursor", 2)
 xdo("mousemove", x, y)
@@ -74,6 +75,7 @@ xdo("mouseup", 1)
 before = r["playback"]["strips"][1]["card"]["left"]
 r = wait_for("a cursor drags", lambda r: r["playback"]["strips"][1]["card"]["left"] < before and r["state"]["busyState"] == 0)
 
+r = wait_for("the playback mixer is on screen", lambda r: e2e.on_screen(r, "playback"))
 xdo("mousemove", r["playback"]["x"] + 100, r["playback"]["y"] + 8)
 xdo("click", 3)
 wait_for("a right click on a mixer opens the menu", lambda r: r["state"]["menu"] and menu_shown())

@@ -7,10 +7,13 @@ were.
     SONVANE_NO_TRAY=1 tests/e2e/run.sh restart.py path/to/sonvane
 """
 
+import os
 import subprocess
 import sys
+import time
 
-from e2e import SoundServer, Steps, Tray, report_when, run, strip_names, tray_icons, until, xdo
+from e2e import SoundServer, Steps, Tray, answer_start_message, on_screen, report_when, run, strip_names, tray_icons, \
+    until, xdo
 
 BIN = sys.argv[1]
 steps = Steps()
@@ -28,10 +31,18 @@ def sink_muted():
     return "Mute: yes" in run("pactl", "get-sink-mute", "one", check=False)
 
 
+# SONVANE_LATE=SECONDS starts Sonvane first and the tray and the server that
+# much later, as a slow login does.
+late = float(os.environ.get("SONVANE_LATE", "0"))
 try:
+    if late:
+        proc = subprocess.Popen([BIN], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        answer_start_message()
+        time.sleep(late)  # the login's slow part, on purpose
     steps.check("the tray is there", tray.start())
     steps.check("the sound server is there", server.start() and server.play("Alpha"))
-    proc = subprocess.Popen([BIN], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if not late:
+        proc = subprocess.Popen([BIN], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     steps.check("the four icons dock", until(lambda: len(tray_icons()) >= 4))
     r = report_when(BIN, lambda r: r["state"]["trayPresent"] and strip_names(r, "playback") == ["One", "Alpha"])
     steps.check("the server's strips show", r is not None)
@@ -39,7 +50,7 @@ try:
     # The panel goes away: the mixers show and carry the menu.
     steps.check("the tray goes", tray.stop())
     r = report_when(BIN, lambda r: not r["state"]["trayPresent"] and r["playback"]["visible"]
-                    and r["recording"]["visible"])
+                    and r["recording"]["visible"] and on_screen(r, "playback"))
     steps.check("without the tray both mixers show", r is not None)
     if r:
         xdo("mousemove", r["playback"]["x"] + 40, r["playback"]["y"] + 6)
@@ -54,7 +65,7 @@ try:
     steps.check("Sonvane knows", report_when(BIN, lambda r: r["state"]["trayPresent"]) is not None)
 
     # The server goes away: the strips say so and take no click.
-    r = report_when(BIN, lambda r: r["playback"]["visible"])
+    r = report_when(BIN, lambda r: r["playback"]["visible"] and on_screen(r, "playback"))
     title = r["playback"]["title"] if r else ""
     server.stop()
     r = report_when(BIN, lambda r: not r["playback"]["connected"] and not r["recording"]["connected"])
