@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QAction>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -472,8 +473,13 @@ TEST_P(SoundServer, AServerThatComesLateIsTakenUpAndOneThatGoesSaysSo)
     EXPECT_EQ(Form1->Mixer->DeviceCount(), 0);
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0], "No mixer present in the system !");
-    // Choosing the card again says nothing more: once is enough.
-    rec->cardClick(1);
+    // Choosing "Audio card 1" from the menu says nothing more: once is
+    // enough.
+    rec->PopupMenu->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rec->PopupMenu));
+    QTest::mouseClick(rec->PopupMenu->windowHandle(), Qt::LeftButton, {},
+                      rec->PopupMenu->actionGeometry(rec->card[0]).center());
+    EXPECT_TRUE(QTest::qWaitFor([] { return rec->isVisible(); }, 30000)) << "the card was chosen";
     EXPECT_EQ(messages.texts.size(), 1u);
 
     ASSERT_TRUE(startServerWithOutput());
