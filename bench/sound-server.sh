@@ -1,114 +1,428 @@
 #!/usr/bin/env bash
-# Sonvane on a sound server, measured side by side with its peers in one run,
-# on a private PulseAudio daemon (or PipeWire with --pipewire) and Xvfb:
+# Sonvane on a sound server beside its peers, in one run: on a private
+# PulseAudio daemon and on a private PipeWire (pipewire, wireplumber and
+# pipewire-pulse), under Xvfb with trayer as the notification area.
 #
-#  1. Live meters: Sonvane with the over-peak window showing a playing
-#     stream's meter, and pavucontrol showing the same stream: CPU of each.
-#  2. Idle in the tray, every window hidden: Sonvane and volumeicon, first
-#     with nothing playing, then with a stream playing, then on a virtual
-#     card whose meters keep moving: wake-ups (voluntary
-#     context switches) per second and CPU of each.
-#  3. The Google Benchmark of reopening the server's device.
+#   meter shown        one stream playing: Sonvane --show play,vu and
+#                      pavucontrol's playback tab
+#   hidden in tray     one stream playing: Sonvane with no window (after its
+#                      splash), volumeicon, pnmixer and pasystray
+#   streams come & go  short streams start about 5 times a second:
+#                      Sonvane --show play,vu and pavucontrol
 #
-#   bench/sound-server.sh [--pipewire] [seconds]
-set -euo pipefail
+# Each program runs alone with the server, so what the server spends beyond
+# its own baseline (the same streams, no program; measured before and after
+# each set of cases) is that program's doing: "server +X %".  CPU is
+# utime + stime over the measure, in % of one core, summed over the
+# server's processes for the server.  Wake-ups are voluntary context
+# switches per second summed over every thread of the program, since Qt
+# scales pictures on a thread pool and the main thread alone under-counts.
+# Then the Google Benchmarks of the peak meters, the drags, and reopening
+# the server's device, with that server up.
+#
+#   bench/sound-server.sh [--pulseaudio | --pipewire] [seconds]
+#
+# seconds is the length of each measure (10 by default); both servers run
+# unless one is named.  A full run of both takes about 20 measures a server.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-server=pulseaudio
-if [ "${1:-}" = --pipewire ]; then
-  server=pipewire
-  shift
-fi
-seconds=${1:-10}
+
+usage() { sed -n 's/^#   //p' "$0"; }
+servers=(pulseaudio pipewire)
+seconds=10
+for arg; do
+  case $arg in
+    --pulseaudio) servers=(pulseaudio) ;;
+    --pipewire) servers=(pipewire) ;;
+    -h | --help) usage; exit 0 ;;
+    '' | *[!0-9.]* | *.*.*) usage >&2; exit 2 ;;
+    *) seconds=$arg ;;
+  esac
+done
+for tool in Xvfb trayer xdotool xwininfo python3 sox pactl pacat paplay setsid; do
+  command -v "$tool" >/dev/null || { echo "sound-server.sh: needs $tool" >&2; exit 1; }
+done
+
 bin=$PWD/build/sonvane
 bench=$PWD/build/bench/sonvane_bench
-[ -x "$bin" ] || scripts/build.sh build >/dev/null
+hz=$(getconf CLK_TCK)
+# Start-up work (first paint, the answers to the first queries to the
+# server) still trails a window being mapped or an icon being docked: it is
+# left out of the measure.
+settle=1
 
-run=$(mktemp -d)
-chmod 700 "$run"
-export XDG_RUNTIME_DIR=$run HOME=$run PULSE_SERVER=unix:$run/pulse/native
-pids=()
+root=$(mktemp -d /tmp/sound-server.XXXXXX)
+chmod 700 "$root"
+log=$root/log
+groups=() # process groups this script started, each led by the pid listed
+
+# Every program runs in a process group of its own, so that ending it ends
+# what it started too (the tone's sox, PipeWire's helpers, paplay).
+start() {
+  setsid "$@" </dev/null >>"$log" 2>&1 &
+  started=$!
+  groups+=("$started")
+}
+# The live processes of the session led by $1 (setsid makes the leader's
+# pid the session's and the group's id), so that a helper that moved to a
+# group of its own is still found.
+members() { ps -s "$1" -o pid=,stat= 2>/dev/null | awk '$2 !~ /^Z/ { print $1 }'; }
+stop() {
+  local pg=$1 i kept=() left
+  [ -n "$pg" ] || return 0
+  kill -TERM -- "-$pg" $(members "$pg") 2>/dev/null
+  for ((i = 0; i < 50; i++)); do
+    left=$(members "$pg")
+    [ -n "$left" ] || break
+    sleep 0.1
+  done
+  [ -z "$left" ] || kill -KILL -- "-$pg" $left 2>/dev/null
+  wait "$pg" 2>/dev/null
+  for i in "${groups[@]}"; do [ "$i" = "$pg" ] || kept+=("$i"); done
+  groups=("${kept[@]}")
+}
 cleanup() {
-  for p in "${pids[@]}"; do kill -- "-$p" 2>/dev/null || kill "$p" 2>/dev/null || true; done
-  rm -rf "$run"
+  local i
+  trap - EXIT INT TERM
+  for ((i = ${#groups[@]} - 1; i >= 0; i--)); do stop "${groups[i]}"; done
+  local rest
+  rest=$(jobs -p)
+  [ -z "$rest" ] || kill $rest 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$root"
 }
 trap cleanup EXIT
-start() { setsid "$@" >/dev/null 2>&1 & pids+=($!); }
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# A sleep the traps can break into.
+pause() { sleep "$1" & wait "$!"; }
+progress() { [ -t 2 ] && printf '  ... %s\n' "$*" >&2; return 0; }
 
-if [ "$server" = pipewire ]; then
-  start dbus-run-session -- sh -c 'pipewire & sleep 0.3; wireplumber & pipewire-pulse & wait'
-else
-  # Outputs nobody plays to are suspended, as on a desktop.
-  start pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
-    --load=module-native-protocol-unix --load=module-suspend-on-idle
-fi
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl load-module module-null-sink sink_name=out sink_properties=device.description=Speakers >/dev/null
-pactl set-default-sink out
-sleep 1
-
-display=:$((90 + RANDOM % 100))
-start Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-start trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 24
-
-tone() {
-  # A -6 dBFS sine that plays until killed.
-  start sh -c 'sox -q -n -t raw -r 44100 -c 2 -e floating-point -b 32 - synth 3600 sine 440 gain -6 |
-    pacat --raw --format=float32le --channels=2 --rate=44100 --client-name=Tone --stream-name=tone'
-}
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-switches() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/status"; }
-hz=$(getconf CLK_TCK)
-
-# Measures the processes given for $seconds: CPU % of one core and wake-ups
-# per second of each.
-measure() {
-  local names=("$@") pid t0=() s0=() t1 s1 i=0
-  for pid in "${procs[@]}"; do t0+=("$(ticks "$pid")"); s0+=("$(switches "$pid")"); done
-  sleep "$seconds"
-  for pid in "${procs[@]}"; do
-    t1=$(ticks "$pid"); s1=$(switches "$pid")
-    awk -v n="${names[$i]}" -v a="${t0[$i]}" -v b="$t1" -v c="${s0[$i]}" -v d="$s1" -v hz="$hz" -v s="$seconds" \
-      'BEGIN { printf "  %-12s CPU %5.2f %% of one core, %6.1f wake-ups/s\n", n, 100 * (b - a) / hz / s, (d - c) / s }'
-    i=$((i + 1))
+# Polls a condition every 0.1 s for up to $1 seconds (a loaded machine is
+# slow to start things, so the limits are wide).
+wait_for() {
+  local limit=$1 what=$2
+  shift 2
+  local end=$((SECONDS + limit))
+  until "$@" >/dev/null 2>&1; do
+    if ((SECONDS >= end)); then
+      echo "  gave up waiting for $what; the end of the log:" >&2
+      tail -n 5 "$log" | sed 's/^/    /' >&2
+      return 1
+    fi
+    sleep 0.1
   done
 }
 
-echo "Server: $(pactl info | sed -n 's/^Server Name: //p'), $seconds s per measure"
+# A build in the same tree may be relinking the binary: wait until it is
+# there and runs.
+runs() {
+  case $1 in
+    "$bench") [ -x "$1" ] && "$1" --benchmark_list_tests ;;
+    *) [ -x "$1" ] && "$1" --version ;;
+  esac
+}
+ready() {
+  runs "$1" >/dev/null 2>&1 && return 0
+  echo "  waiting for $1 (being built?)" >&2
+  wait_for 900 "$1 (build it with scripts/build.sh build)" runs "$1"
+}
 
-echo "Idle in the tray, every window hidden, nothing playing:"
-"$bin" 2>/dev/null & sonvane=$!; pids+=($sonvane)
-volumeicon >/dev/null 2>&1 & volumeicon=$!; pids+=($volumeicon)
-sleep 8 # past the splash and the server's idle suspend
-procs=("$sonvane" "$volumeicon")
-measure sonvane volumeicon
+# --- X display and notification area, shared by both servers -------------
 
-echo "Idle in the tray, every window hidden, a stream playing (over-peaks still counted):"
-tone
-sleep 2
-measure sonvane volumeicon
-kill "$sonvane" 2>/dev/null || true
-wait "$sonvane" 2>/dev/null || true
+tray_owned() {
+  python3 - <<'EOF'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)) else 1)
+EOF
+}
+# Whether a window of class $1 is docked in trayer's panel.
+in_tray() { xwininfo -tree -id "$panel" | grep -qF "(\"$1\" "; }
 
-echo "Idle in the tray, every window hidden, on a virtual card whose meters keep moving:"
-"$bin" --virtual-cards cards/classic-codec.json 2>/dev/null & sonvane=$!; pids+=($sonvane)
-sleep 6
-procs=("$sonvane" "$volumeicon")
-measure sonvane volumeicon
-kill "$sonvane" "$volumeicon" 2>/dev/null || true
-wait "$sonvane" "$volumeicon" 2>/dev/null || true
+# Xvfb picks a free display and writes its number once it accepts clients.
+setsid Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$root/display" </dev/null >>"$log" 2>&1 &
+groups+=("$!")
+wait_for 60 "Xvfb" test -s "$root/display" || exit 1
+export DISPLAY=:$(head -n 1 "$root/display")
+start trayer --edge top --align right --widthtype pixel --width 200 --heighttype pixel --height 24
+trayer=$started
+wait_for 60 "trayer to own the notification area" tray_owned || exit 1
+panel=$(xdotool search --all --pid "$trayer" --name '^panel$' | head -n 1)
 
-echo "Live meter of the playing stream, shown:"
-"$bin" --show play,vu 2>/dev/null & sonvane=$!; pids+=($sonvane)
-pavucontrol --tab=1 >/dev/null 2>&1 & pavu=$!; pids+=($pavu)
-sleep 6
-procs=("$sonvane" "$pavu")
-measure sonvane pavucontrol
-kill "$sonvane" "$pavu" 2>/dev/null || true
-wait "$sonvane" "$pavu" 2>/dev/null || true
+# --- measuring -------------------------------------------------------------
 
-if [ -x "$bench" ]; then
-  echo "Reopening the server's device (MixerId reassignment):"
-  "$bench" --benchmark_filter=BM_ReopenSoundServer 2>/dev/null | grep -E '^BM_'
-fi
+# CPU ticks and per-thread voluntary context switches of processes, under a
+# label: "cpu LABEL ticks", "ctx LABEL tid switches", or "gone LABEL".
+snapshot() {
+  local label=$1 pid
+  shift
+  for pid; do
+    # The name in stat may hold spaces: count fields after its ')'.
+    awk -v l="$label" '{ sub(/.*\) /, ""); print "cpu", l, $12 + $13 }' "/proc/$pid/stat" 2>/dev/null ||
+      echo "gone $label"
+    grep -H '^voluntary_ctxt_switches' "/proc/$pid"/task/*/status 2>/dev/null |
+      awk -v l="$label" -F '[/:[:space:]]+' '{ print "ctx", l, $5, $NF }'
+  done
+}
+blips() { [ -f "$root/blips" ] && wc -l <"$root/blips" || echo 0; }
+
+declare -A R
+# Measures for $seconds the program of pid $2 (none for a baseline) and the
+# server at once; keeps under $1: the program's CPU %, wake-ups/s, the
+# server's CPU %, whether a process died, and streams started per second.
+measure() {
+  local key=$1 prog=${2:-} t0 t1 n0 n1 out
+  n0=$(blips)
+  t0=$(date +%s.%N)
+  { [ -z "$prog" ] || snapshot prog "$prog"; snapshot server "${server_pids[@]}"; } >"$root/s0"
+  pause "$seconds"
+  { [ -z "$prog" ] || snapshot prog "$prog"; snapshot server "${server_pids[@]}"; } >"$root/s1"
+  t1=$(date +%s.%N)
+  n1=$(blips)
+  # A thread that started during the measure counts from 0; one that ended
+  # is lost.
+  out=$(awk -v hz="$hz" -v t0="$t0" -v t1="$t1" -v n0="$n0" -v n1="$n1" '
+    FNR == NR { if ($1 == "cpu") c0[$2] += $3; else if ($1 == "ctx") x0[$2 " " $3] = $4; next }
+    $1 == "cpu" { c1[$2] += $3 }
+    $1 == "ctx" { w[$2] += $4 - ((($2 " " $3) in x0) ? x0[$2 " " $3] : 0) }
+    $1 == "gone" { gone = 1 }
+    END {
+      s = t1 - t0
+      printf "%.2f %.1f %.2f %d %.1f\n", 100 * (c1["prog"] - c0["prog"]) / hz / s, w["prog"] / s,
+        100 * (c1["server"] - c0["server"]) / hz / s, gone, (n1 - n0) / s
+    }' "$root/s0" "$root/s1")
+  read -r R[$key.cpu] R[$key.wake] R[$key.srv] R[$key.died] R[$key.rate] <<<"$out"
+}
+
+sonvane_settled() {
+  local report
+  report=$("$bin" --report-running 2>/dev/null | tr -d ' \t\n') || return 1
+  [[ $report == *'"splash":false'* && $report == *'"startingUp":false'* ]] || return 1
+  if [ "$1" = shown ]; then
+    xdotool search --all --onlyvisible --pid "$prog" --name '^Sonvane by Tarkel'
+  else
+    [[ $report == *'"trayPresent":true'* ]] && in_tray sonvane
+  fi
+}
+pavucontrol_shown() { xdotool search --all --onlyvisible --pid "$prog" --name '^Volume Control$'; }
+
+# Runs one program alone with the server and measures it under key $1:
+# $2 is how to tell it is up (shown, tray), then the command.
+run_one() {
+  local key=$1 how=$2 name=$3
+  shift 2
+  R[$key.cpu]=
+  if [ "$name" = sonvane ]; then
+    ready "$bin" || return 1
+    set -- "$bin" "${@:2}"
+  elif ! command -v "$name" >/dev/null; then
+    R[$key.cpu]="not installed"
+    return 1
+  fi
+  progress "$key"
+  start env NO_AT_BRIDGE=1 "$@"
+  prog=$started
+  local up
+  case $name/$how in
+    sonvane/*) up=(sonvane_settled "$how") ;;
+    pavucontrol/shown) up=(pavucontrol_shown) ;;
+    */tray) up=(in_tray "$name") ;;
+  esac
+  if wait_for 60 "$name to come up" "${up[@]}"; then
+    pause "$settle"
+    measure "$key" "$prog"
+    [ "${R[$key.died]}" = 1 ] && R[$key.cpu]="a process died while measured"
+  else
+    R[$key.cpu]="did not come up"
+  fi
+  stop "$prog"
+  prog=
+}
+
+# Baseline of the server with the load running and no program, before or
+# after ($2) a set of cases; R[$1.base] is the mean of both.
+baseline() {
+  progress "$1 baseline, $2"
+  measure "$1.$2"
+  if [ "$2" = after ]; then
+    R[$1.base]=$(awk -v a="${R[$1.before.srv]}" -v b="${R[$1.after.srv]}" 'BEGIN { printf "%.2f", (a + b) / 2 }')
+  fi
+}
+
+# One program's figures, with the server's extra CPU over the baseline $2.
+figures() {
+  local key=$1 base=$2
+  if [[ ${R[$key.cpu]} =~ ^[0-9.]+$ ]]; then
+    awk -v n="${key##*.}" -v c="${R[$key.cpu]}" -v w="${R[$key.wake]}" -v s="${R[$key.srv]}" -v b="$base" \
+      'BEGIN { printf "%-11s %5.2f %% %6.1f/s  server %+.2f %%", n, c, w, s - b }'
+  else
+    printf '%-11s %-36s' "${key##*.}" "${R[$key.cpu]:-not measured}"
+  fi
+}
+measured() { [[ ${R[$1.cpu]} =~ ^[0-9.]+$ ]]; }
+row() { # label, base, sonvane's key, peers' keys
+  local label=$1 base=$2 sv=$3 first=1 peer
+  shift 3
+  for peer; do
+    if ((first)); then
+      printf '%-18s %s  | %s\n' "$label" "$(figures "$sv" "$base")" "$(figures "$peer" "$base")"
+      first=0
+    else
+      printf '%-18s %-44s  | %s\n' "" "" "$(figures "$peer" "$base")"
+    fi
+  done
+}
+verdict() { awk "BEGIN { exit !($1) }" && echo meets || echo misses; }
+target() { printf '  target: %-56s %s\n' "$1" "$2"; }
+
+tone() {
+  # A -6 dBFS sine that plays until stopped.
+  start sh -c 'sox -q -n -t raw -r 44100 -c 2 -e floating-point -b 32 - synth 86400 sine 440 gain -6 |
+    exec pacat --raw --device=out --format=float32le --channels=2 --rate=44100 --client-name=Tone --stream-name=tone'
+  load=$started
+  wait_for 60 "the stream to play" sink_running
+}
+sink_running() { pactl list short sinks | awk '$2 == "out" && $NF == "RUNNING" { f = 1 } END { exit !f }'; }
+churn() {
+  # A stream of 0.3 s starts every 0.2 s: one or two play at once, and
+  # about five a second appear and vanish.  Each start is counted.
+  sox -q -n -r 44100 -c 2 "$root/blip.wav" synth 0.3 sine 660 gain -6 fade 0.02 0.3 0.02
+  : >"$root/blips"
+  start bash -c 'while :; do
+      paplay --device=out --client-name=Blip "$1" &
+      echo >>"$2"
+      sleep 0.2
+    done' churn "$root/blip.wav" "$root/blips"
+  load=$started
+  wait_for 60 "short streams to play" short_streams
+}
+short_streams() { [ "$(blips)" -ge 2 ] && pactl list short sink-inputs | grep -q .; }
+
+# --- one server ------------------------------------------------------------
+
+default_is_out() { [ "$(pactl get-default-sink)" = out ]; }
+sink_exists() { pactl list short sinks | awk '$2 == "out" { f = 1 } END { exit !f }'; }
+
+start_server() {
+  run=$root/$1
+  mkdir -m 700 "$run"
+  export XDG_RUNTIME_DIR=$run HOME=$run PULSE_SERVER=unix:$run/pulse/native
+  unset DBUS_SESSION_BUS_ADDRESS
+  if [ "$1" = pipewire ]; then
+    # The session manager and the PulseAudio front end connect to
+    # pipewire's socket, so they start once it is there.
+    start dbus-run-session -- sh -c 'pipewire &
+      i=0
+      while [ ! -S "$XDG_RUNTIME_DIR/pipewire-0" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+      wireplumber & pipewire-pulse & wait'
+    names='pipewire|wireplumber|pipewire-pulse'
+  else
+    # Outputs nobody plays to are suspended, as on a desktop.
+    start pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes \
+      --load=module-native-protocol-unix --load=module-suspend-on-idle
+    names=pulseaudio
+  fi
+  server=$started
+  wait_for 60 "$1 to answer" pactl info || return 1
+  # An output nobody listens to, as the default.
+  pactl load-module module-null-sink sink_name=out sink_properties=device.description=Speakers >/dev/null || return 1
+  wait_for 60 "the output" sink_exists || return 1
+  pactl set-default-sink out
+  # On PipeWire the session manager applies the default: this also waits
+  # for wireplumber.
+  wait_for 60 "the output to become the default" default_is_out || return 1
+  mapfile -t server_pids < <(ps -s "$server" -o pid=,comm= | awk -v re="^($names)\$" '$2 ~ re { print $1 }')
+  local want=1
+  [ "$1" = pipewire ] && want=3
+  if [ "${#server_pids[@]}" -ne "$want" ]; then
+    echo "  $1: expected $want server processes, found: $(ps -s "$server" -o comm= | tr '\n' ' ')" >&2
+    return 1
+  fi
+}
+
+one_server() {
+  local s=$1 base
+  : >"$log"
+  if ! start_server "$s"; then
+    echo "== $s did not start"
+    stop "$server"
+    return 1
+  fi
+  echo "== $(pactl info | sed -n 's/^Server Name: //p; s/^Server Version: /version /p' | paste -sd ' '), $seconds s per measure, each program alone with the server"
+
+  tone || { echo "  no stream would play"; stop "$load"; stop "$server"; return 1; }
+  baseline one before
+  run_one shown.sonvane shown sonvane --show play,vu
+  run_one shown.pavucontrol shown pavucontrol --tab=1
+  run_one hidden.sonvane tray sonvane
+  run_one hidden.volumeicon tray volumeicon
+  run_one hidden.pnmixer tray pnmixer
+  run_one hidden.pasystray tray pasystray
+  baseline one after
+  stop "$load"
+
+  churn || { echo "  short streams would not play"; stop "$load"; stop "$server"; return 1; }
+  baseline churn before
+  run_one churn.sonvane shown sonvane --show play,vu
+  run_one churn.pavucontrol shown pavucontrol --tab=1
+  baseline churn after
+  stop "$load"
+
+  base=${R[one.base]}
+  printf '%-18s server alone %5.2f %% (%.2f before, %.2f after)\n' "one stream" \
+    "$base" "${R[one.before.srv]}" "${R[one.after.srv]}"
+  row "meter shown" "$base" shown.sonvane shown.pavucontrol
+  if measured shown.sonvane && measured shown.pavucontrol; then
+    # A program's share of the server is what the server spends over its
+    # baseline; below the baseline is noise, counted as nothing.
+    local ours theirs
+    ours=$(awk -v c="${R[shown.sonvane.cpu]}" -v s="${R[shown.sonvane.srv]}" -v b="$base" \
+      'BEGIN { d = s - b; printf "%.2f", c + (d > 0 ? d : 0) }')
+    theirs=$(awk -v c="${R[shown.pavucontrol.cpu]}" -v s="${R[shown.pavucontrol.srv]}" -v b="$base" \
+      'BEGIN { d = s - b; printf "%.2f", c + (d > 0 ? d : 0) }')
+    target "sonvane + server share <= half of pavucontrol's" \
+      "$(verdict "$ours <= $theirs / 2") ($ours % vs $theirs % / 2)"
+  else
+    target "sonvane + server share <= half of pavucontrol's" "cannot tell"
+  fi
+  row "hidden in tray" "$base" hidden.sonvane hidden.volumeicon hidden.pnmixer hidden.pasystray
+  if measured hidden.sonvane; then
+    target "hidden: <= 5 wake-ups/s" "$(verdict "${R[hidden.sonvane.wake]} <= 5") (${R[hidden.sonvane.wake]}/s)"
+    local over
+    over=$(awk -v s="${R[hidden.sonvane.srv]}" -v b="$base" 'BEGIN { printf "%+.2f", s - b }')
+    target "hidden: server <= +0.10 % over baseline" "$(verdict "$over <= 0.10") ($over %)"
+  else
+    target "hidden: <= 5 wake-ups/s, server <= +0.10 %" "cannot tell"
+  fi
+
+  base=${R[churn.base]}
+  printf '%-18s server alone %5.2f %% (%.2f before, %.2f after), %.1f streams started a second\n' \
+    "streams come & go" "$base" "${R[churn.before.srv]}" "${R[churn.after.srv]}" "${R[churn.before.rate]}"
+  row "streams come & go" "$base" churn.sonvane churn.pavucontrol
+  if measured churn.sonvane && measured churn.pavucontrol; then
+    target "streams: sonvane wake-ups <= pavucontrol's" \
+      "$(verdict "${R[churn.sonvane.wake]} <= ${R[churn.pavucontrol.wake]}") (${R[churn.sonvane.wake]}/s vs ${R[churn.pavucontrol.wake]}/s)"
+  else
+    target "streams: sonvane wake-ups <= pavucontrol's" "cannot tell"
+  fi
+
+  if ready "$bench"; then
+    echo "Google Benchmarks on $s:"
+    "$bench" --benchmark_filter='BM_Peak|BM_Drag|BM_ReopenSoundServer' 2>/dev/null | grep -E '^BM_' ||
+      echo "  none of BM_Peak, BM_Drag, BM_ReopenSoundServer ran"
+  fi
+  stop "$server"
+}
+
+status=0
+for s in "${servers[@]}"; do
+  one_server "$s" || status=1
+done
+exit "$status"

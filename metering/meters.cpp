@@ -108,6 +108,12 @@ void TForm1::PollMeters()
         Form2->LevelStep(TForm2::Right, nr);
         masterRight = QStringLiteral("vuf%1").arg(std::min(nr, 10));
     }
+    // The master strip's pair falls to rest with the sound, as the large
+    // meters do; before its first level it shows its caption.
+    if (n == 0 && !masterLeft.isEmpty())
+        masterLeft = QStringLiteral("vuf0");
+    if (nr == 0 && !masterRight.isEmpty())
+        masterRight = QStringLiteral("vuf0");
     // Passes every 10 ms are drawn at most once a frame, and a pass within a
     // frame at its end, so the last levels (silence, say) always show.
     // Passes that come about once a frame anyway (peaks arriving, the

@@ -142,6 +142,9 @@ void TMixerWindow::Timer4Timer()
         endRepeat();
         return;
     }
+    // The first tick ends the auto-repeat delay.
+    if (Timer4->interval() != repeatInterval)
+        Timer4->setInterval(repeatInterval);
     if (repeatCode != 0)
         stepButton(repeatCode);
 }

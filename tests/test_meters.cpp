@@ -110,18 +110,22 @@ TEST_F(Meters, LevelScale)
         const char *number; // the left level label
         const char *picture; // the master strip's left meter
     };
+    EXPECT_EQ(Form1->strip(1).vur->Picture(), "") << "the caption shows before any level";
     const Row rows[] = {{2000, "1", "vuf1"},      {18000, "9", "vuf9"},    {20000, "10", "vuf10"},
-                        {32767, "16", "vuf10"},   {-32768, "16", "vuf10"}, {1999, "16", "vuf10"}};
+                        {32767, "16", "vuf10"},   {-32768, "16", "vuf10"}, {1999, "16", "vuf0"}};
     for (const Row &r : rows) {
         SCOPED_TRACE(r.value);
         level(r.value, 0);
-        EXPECT_EQ(Form2->Label11->text(), r.number) << "level 0 changes nothing";
-        EXPECT_EQ(Form1->strip(1).vul->Picture(), r.picture);
+        EXPECT_EQ(Form2->Label11->text(), r.number) << "level 0 leaves the number";
+        EXPECT_EQ(Form1->strip(1).vul->Picture(), r.picture) << "and the pair falls to rest";
     }
     level(32767, 0);
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf10") << "above the scale shows full scale";
     level(1999, 0);
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf0") << "each pass starts from level 0";
+    level(0, 20000);
+    level(0, 0);
+    EXPECT_EQ(Form1->strip(1).vur->Picture(), "vuf0");
 }
 
 TEST_F(Meters, PassesAreAtLeastTenMillisecondsApart)
@@ -217,8 +221,11 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     EXPECT_EQ(Form2->SpeedButton1->text(), Form2->ComboBox4->itemText(1));
     EXPECT_EQ(Form2->ComboBox4->currentText(), " " + Form2->ComboBox4->itemText(1));
 
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 60; ++i) {
         level(32767, 32767);
+        level(2000, 2000);
+    }
+    level(32767, 32767);
     EXPECT_EQ(overPeakCount, 100);
     EXPECT_EQ(Form2->Label17->text(), "100");
     EXPECT_EQ(Form2->ComboBox4->count(), 100);
@@ -237,6 +244,7 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
 
     UserInput::click(Form2->SpeedButton1, QPoint(10, 10));
     EXPECT_TRUE(Form2->ComboBox4->isVisibleTo(Form2));
+    level(2000, 0);
     level(20000, 0);
     // The list takes no typed events.
     UserInput::click(Form2->ComboBox4->lineEdit(), QPoint(10, 5));
@@ -247,6 +255,47 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     UserInput::doubleClick(Form2->ComboBox4->lineEdit());
     EXPECT_EQ(overPeakCount, 0);
     EXPECT_FALSE(Form2->ComboBox4->isVisibleTo(Form2));
+}
+
+TEST_F(Meters, AnOverPeakIsCountedOnceAsTheLevelEntersTheRange)
+{
+    startClassic();
+    auto entries = [] {
+        QStringList out;
+        for (int i = 0; i < Form2->ComboBox4->count(); ++i)
+            out << Form2->ComboBox4->itemText(i).section(QLatin1Char(' '), 0, 1);
+        return out;
+    };
+    for (int i = 0; i < 250; ++i) // a steady full-scale tone, 2.5 s
+        level(32767, 32767);
+    EXPECT_EQ(overPeakCount, 2) << "once for each channel";
+    EXPECT_EQ(entries(), (QStringList{"L 16", "R 16"}));
+    EXPECT_TRUE(Form2->peaklr->isVisibleTo(Form2)) << "the indicator still shows";
+
+    // Ten 50 ms bursts on the left alone, a second apart.
+    level(0, 0);
+    for (int burst = 0; burst < 10; ++burst) {
+        for (int i = 0; i < 5; ++i)
+            level(20000, 3000);
+        for (int i = 0; i < 95; ++i)
+            level(burst % 2 ? 0 : 4000, 3000);
+    }
+    EXPECT_EQ(overPeakCount, 12);
+    EXPECT_EQ(entries().mid(2), QStringList(10, QStringLiteral("L 10")));
+
+    // Out of the range by a level just below it, or by silence, and back.
+    struct Step
+    {
+        int32_t left;
+        int counted;
+    };
+    const Step steps[] = {{18000, 1}, {17999, 0}, {18000, 1}, {0, 0}, {30000, 1}, {20000, 0}};
+    for (const Step &st : steps) {
+        SCOPED_TRACE(st.left);
+        const int before = overPeakCount;
+        level(st.left, 0);
+        EXPECT_EQ(overPeakCount - before, st.counted);
+    }
 }
 
 TEST(OverPeakWindow, EntriesAreCutToFortyCharacters)

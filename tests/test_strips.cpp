@@ -8,6 +8,7 @@
 #include "ui/rec.h"
 #include "ui/widgets.h"
 
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -247,12 +248,17 @@ TEST_F(Strips, StepButtonsStepOnceAClickAndRepeatWhileHeld)
     click(s.plus);
     EXPECT_EQ(s.mainEdit->text(), "99");
 
-    typeInto(s.mainEdit, "3");
+    typeInto(s.mainEdit, "4");
     press(s.minus);
+    EXPECT_EQ(s.mainEdit->text(), "3") << "the press steps once";
     EXPECT_EQ(repeatCode, 212);
     EXPECT_EQ(busyState, 1);
     EXPECT_TRUE(Form1->Timer4->isActive());
-    EXPECT_EQ(Form1->Timer4->interval(), 75);
+    const int delay = Form1->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold);
+    EXPECT_EQ(Form1->Timer4->interval(), delay) << "and repeats only once held that long";
+    EXPECT_GT(delay, 90);
+    Form1->Timer4Timer();
+    EXPECT_EQ(Form1->Timer4->interval(), 75) << "then every 75 ms";
     for (int tick = 0; tick < 5; ++tick)
         Form1->Timer4Timer();
     EXPECT_EQ(s.mainEdit->text(), "0") << "one step a tick, then it stays";
@@ -266,10 +272,10 @@ TEST_F(Strips, StepButtonsStepOnceAClickAndRepeatWhileHeld)
     Strip &r = rec->strip(3);
     press(r.rightPlus);
     EXPECT_EQ(repeatCode, 321);
-    EXPECT_EQ(rec->Timer4->interval(), 100);
     rec->Timer4Timer();
+    EXPECT_EQ(rec->Timer4->interval(), 100);
     release(r.rightPlus);
-    EXPECT_EQ(r.rightEdit->text(), "32") << "one tick and the click on release";
+    EXPECT_EQ(r.rightEdit->text(), "32") << "the press and one tick; the release adds none";
 }
 
 TEST_F(Strips, TheWheelStepsTheChannelUnderIt)

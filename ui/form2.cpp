@@ -200,12 +200,14 @@ void TForm2::LevelStep(Channel c, int n)
     shown[c].leds = n;
     shown[c].meter = n;
     shown[c].number = n;
+    const bool entered = n >= 9 && !overRange[c];
+    overRange[c] = n >= 9;
     if (n >= 9) {
         (left ? peaklr : peaklr2)->show();
         QTimer *indicator = left ? Timer1 : Timer4;
         if (!indicator->isActive())
             indicator->start();
-        if (overPeakCount < 100) {
+        if (entered && overPeakCount < 100) {
             ++overPeakCount;
             const QString entry = eventText(left ? QStringLiteral("L ") : QStringLiteral("R "), n);
             ComboBox4->addItem(entry);
@@ -240,10 +242,15 @@ void TForm2::resetMeters(bool left, bool right)
 {
     Label1->hide();
     Label2->hide();
-    if (left)
+    // A channel without a level has left the over-peak range.
+    if (left) {
         shown[Left].meter = 0;
-    if (right)
+        overRange[Left] = false;
+    }
+    if (right) {
         shown[Right].meter = 0;
+        overRange[Right] = false;
+    }
 }
 
 void TForm2::meterPressed(bool soloHint)

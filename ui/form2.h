@@ -61,7 +61,10 @@ public:
 
     // One level n >= 1 of a channel: hold, LEDs, meter, number, indicator
     // and, in the over-peak range, the count and the event list.  The LEDs,
-    // the meter and the number are drawn by the next showLevels().
+    // the meter and the number are drawn by the next showLevels().  An
+    // over-peak is counted and listed once, as the level enters the range
+    // from below: a loud passage held for seconds is one over-peak, not one
+    // for every pass that saw it.
     void LevelStep(Channel c, int n);
     // Draws the levels of the latest passes: the polling shows them at most
     // once a frame, so a moving signal does not repaint a hundred times a
@@ -110,4 +113,6 @@ private:
         int number = 0; // level number shown
     };
     Shown shown[2];
+    // Whether each channel's last level was in the over-peak range.
+    std::array<bool, 2> overRange{false, false};
 };

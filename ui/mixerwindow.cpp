@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -26,6 +27,7 @@ TMixerWindow::TMixerWindow(const char *name, bool playback, int repeatInterval)
     Timer4 = new QTimer(this);
     Timer4->setObjectName(QStringLiteral("Timer4"));
     Timer4->setInterval(repeatInterval);
+    this->repeatInterval = repeatInterval;
     connect(Timer4, &QTimer::timeout, this, &TMixerWindow::Timer4Timer);
 }
 
@@ -101,17 +103,20 @@ void TMixerWindow::wireStrips(std::span<Strip> strips)
 
 void TMixerWindow::wireStepButton(TSpeedButton *button, int code)
 {
+    // The press steps once; held past the platform's auto-repeat delay, the
+    // button steps again on every tick, like a spin box's arrows.  Starting
+    // the ticks at once made an ordinary click step two or three times.
     button->OnMouseDown = [this, code] {
         repeatCode = code;
         busyState = 1;
-        Timer4->start();
+        stepButton(code);
+        Timer4->start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this));
     };
     button->OnMouseUp = [this] {
         repeatCode = 0;
         Timer4->stop();
         busyState = 0;
     };
-    button->OnClick = [this, code] { stepButton(code); };
 }
 
 void TMixerWindow::buildTitleAndClose(const QString &titleHint, const QString &closeHint, const QString &topCaption)

@@ -30,6 +30,7 @@ public:
 
     TAudioMixer *Mixer = nullptr; // follows cardIndex
     QTimer *Timer4 = nullptr;     // step button auto-repeat
+    int repeatInterval = 0;       // its interval once repeating
 
     QLabel *Label14 = nullptr;  // title
 
