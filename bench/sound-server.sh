@@ -23,11 +23,12 @@
 #   bench/sound-server.sh [--pulseaudio | --pipewire] [seconds]
 #
 # seconds is the length of each measure (10 by default); both servers run
-# unless one is named.  A full run of both takes about 20 measures a server.
+# unless one is named.  Each server takes 12 measures plus start-ups: about
+# 2.5 minutes a server at 10 s.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-usage() { sed -n 's/^#   //p' "$0"; }
+usage() { echo "usage: bench/sound-server.sh [--pulseaudio | --pipewire] [seconds]"; }
 servers=(pulseaudio pipewire)
 seconds=10
 for arg; do
@@ -51,7 +52,7 @@ hz=$(getconf CLK_TCK)
 # left out of the measure.
 settle=1
 
-root=$(mktemp -d /tmp/sound-server.XXXXXX)
+root=$(mktemp -d -t sound-server.XXXXXX)
 chmod 700 "$root"
 log=$root/log
 groups=() # process groups this script started, each led by the pid listed
@@ -83,7 +84,9 @@ stop() {
 }
 cleanup() {
   local i
-  trap - EXIT INT TERM
+  # A second Ctrl-C must not leave half the programs running.
+  trap '' INT TERM
+  trap - EXIT
   for ((i = ${#groups[@]} - 1; i >= 0; i--)); do stop "${groups[i]}"; done
   local rest
   rest=$(jobs -p)
@@ -125,7 +128,7 @@ runs() {
 ready() {
   runs "$1" >/dev/null 2>&1 && return 0
   echo "  waiting for $1 (being built?)" >&2
-  wait_for 900 "$1 (build it with scripts/build.sh build)" runs "$1"
+  wait_for "$2" "$1 (build it with scripts/build.sh build)" runs "$1"
 }
 
 # --- X display and notification area, shared by both servers -------------
@@ -206,7 +209,8 @@ sonvane_settled() {
   report=$("$bin" --report-running 2>/dev/null | tr -d ' \t\n') || return 1
   [[ $report == *'"splash":false'* && $report == *'"startingUp":false'* ]] || return 1
   if [ "$1" = shown ]; then
-    xdotool search --all --onlyvisible --pid "$prog" --name '^Sonvane by Tarkel'
+    xdotool search --all --onlyvisible --pid "$prog" --name '^Sonvane by Tarkel' &&
+      xdotool search --all --onlyvisible --pid "$prog" --name '^VU by Tarkel'
   else
     [[ $report == *'"trayPresent":true'* ]] && in_tray sonvane
   fi
@@ -220,7 +224,7 @@ run_one() {
   shift 2
   R[$key.cpu]=
   if [ "$name" = sonvane ]; then
-    ready "$bin" || return 1
+    ready "$bin" 900 || return 1
     set -- "$bin" "${@:2}"
   elif ! command -v "$name" >/dev/null; then
     R[$key.cpu]="not installed"
@@ -404,7 +408,7 @@ one_server() {
 
   base=${R[churn.base]}
   printf '%-18s server alone %5.2f %% (%.2f before, %.2f after), %.1f streams started a second\n' \
-    "streams come & go" "$base" "${R[churn.before.srv]}" "${R[churn.after.srv]}" "${R[churn.before.rate]}"
+    "short streams" "$base" "${R[churn.before.srv]}" "${R[churn.after.srv]}" "${R[churn.before.rate]}"
   row "streams come & go" "$base" churn.sonvane churn.pavucontrol
   if measured churn.sonvane && measured churn.pavucontrol; then
     target "streams: sonvane wake-ups <= pavucontrol's" \
@@ -413,7 +417,7 @@ one_server() {
     target "streams: sonvane wake-ups <= pavucontrol's" "cannot tell"
   fi
 
-  if ready "$bench"; then
+  if ready "$bench" 300; then
     echo "Google Benchmarks on $s:"
     "$bench" --benchmark_filter='BM_Peak|BM_Drag|BM_ReopenSoundServer' 2>/dev/null | grep -E '^BM_' ||
       echo "  none of BM_Peak, BM_Drag, BM_ReopenSoundServer ran"

@@ -49,25 +49,33 @@ void TForm1::button2Click()
     watchMeteredLine();
 }
 
+bool TForm1::metersShown() const
+{
+    return isVisible() || (Form2 && Form2->isVisible());
+}
+
 void TForm1::watchMeteredLine()
 {
     // Without a meter on the metered line there is nothing to read: no
     // waking up for it.
     int32_t left = 0, right = 0;
     if (ListView.empty() || !Mixer->ReadLinePeak(meterDest, meterSel, left, right)) {
-        Mixer->WatchPeaks(-1, -1, {});
+        Mixer->WatchPeaks(-1, -1, false, {});
+        peaksWatched = false;
         meterTimer->stop();
         return;
     }
-    // A card that says when its peaks arrive is read then, as often as they
-    // come; any other is polled.
+    // A card that hands over its peaks as they come is not polled; any
+    // other is.
     const QPointer<TForm1> self(this);
-    if (Mixer->WatchPeaks(meterDest, meterSel, [self] {
-            if (self)
-                self->PollMeters();
-        }))
+    peaksShown = metersShown();
+    peaksWatched = Mixer->WatchPeaks(meterDest, meterSel, peaksShown, [self](const std::vector<PeakPair> &peaks) {
+        if (self)
+            self->showPeaks(peaks);
+    });
+    if (peaksWatched) {
         meterTimer->stop();
-    else {
+    } else {
         paceMeters();
         meterTimer->start();
     }
@@ -75,7 +83,6 @@ void TForm1::watchMeteredLine()
 
 void TForm1::PollMeters()
 {
-    Mixer->setMixerId(cardIndex);
     const int64_t now = meterClock();
     if (lastPeakTick + 10 > now)
         return;
@@ -84,12 +91,37 @@ void TForm1::PollMeters()
     if (ListView.empty())
         return;
 
-    // One read of the metered line on the current card per pass; a mono
-    // line gives the right channel the left value.
+    // One read of the metered line per pass, on the tree the card was last
+    // opened with; a mono line gives the right channel the left value.
     int32_t left = 0, right = 0;
     if (!Mixer->ReadLinePeak(meterDest, meterSel, left, right))
         return;
+    meterLevels(left, right);
 
+    // Passes every 10 ms are drawn at most once a frame, and a pass within a
+    // frame at its end, so the last levels (silence, say) always show.
+    // Passes that come about once a frame anyway (the hidden pace), however
+    // late or early, are drawn at once: waking again a moment later for
+    // them would double the wake-ups.
+    const int64_t wait = lastMeterFrame + meterFrameInterval - now;
+    if (wait <= 0 || sinceLastPass > meterFrameInterval / 2)
+        drawMeters();
+    else if (!meterFrameTimer->isActive())
+        meterFrameTimer->start(static_cast<int>(wait));
+}
+
+void TForm1::showPeaks(const std::vector<PeakPair> &peaks)
+{
+    // Each peak is its own stretch of sound: every one is counted, the
+    // last is shown.  They come about once a frame, or in batches while
+    // nobody looks.
+    for (const PeakPair &p : peaks)
+        meterLevels(p.left, p.right);
+    drawMeters();
+}
+
+void TForm1::meterLevels(int32_t left, int32_t right)
+{
     Strip &master = strip(1);
     const int n = levelOf(left);
     const int nr = levelOf(right);
@@ -114,33 +146,31 @@ void TForm1::PollMeters()
         masterLeft = QStringLiteral("vuf0");
     if (nr == 0 && !masterRight.isEmpty())
         masterRight = QStringLiteral("vuf0");
-    // Passes every 10 ms are drawn at most once a frame, and a pass within a
-    // frame at its end, so the last levels (silence, say) always show.
-    // Passes that come about once a frame anyway (peaks arriving, the
-    // hidden pace), however late or early, are drawn at once: waking again
-    // a moment later for them would double the wake-ups.
-    const int64_t wait = lastMeterFrame + meterFrameInterval - now;
-    if (wait <= 0 || sinceLastPass > meterFrameInterval / 2)
-        drawMeters();
-    else if (!meterFrameTimer->isActive())
-        meterFrameTimer->start(static_cast<int>(wait));
 }
 
 void TForm1::drawMeters()
 {
     meterFrameTimer->stop();
     lastMeterFrame = meterClock();
-    Strip &master = strip(1);
-    if (!masterLeft.isEmpty())
-        master.vul->setPicture(masterLeft);
-    if (!masterRight.isEmpty())
-        master.vur->setPicture(masterRight);
-    Form2->showLevels();
+    // Only what shows is drawn; a window that comes up draws the latest.
+    if (isVisible()) {
+        Strip &master = strip(1);
+        if (!masterLeft.isEmpty())
+            master.vul->setPicture(masterLeft);
+        if (!masterRight.isEmpty())
+            master.vur->setPicture(masterRight);
+    }
+    if (Form2->isVisible())
+        Form2->showLevels();
 }
 
 void TForm1::paceMeters()
 {
-    meterTimer->setInterval(isVisible() || (Form2 && Form2->isVisible()) ? 10 : 40);
+    meterTimer->setInterval(metersShown() ? 10 : 40);
+    // A card that hands over its peaks is told whether anyone sees them.
+    if (peaksWatched && peaksShown != metersShown())
+        watchMeteredLine();
+    drawMeters();
 }
 
 void TMixerWindow::meterMouseDown(int number)

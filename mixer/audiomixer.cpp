@@ -158,11 +158,11 @@ bool TAudioMixer::Connected() const
     return FMixerId >= 0 && MixerDriver::current()->connected(static_cast<uint32_t>(FMixerId));
 }
 
-bool TAudioMixer::WatchPeaks(int Dest, int Conn, std::function<void()> arrived)
+bool TAudioMixer::WatchPeaks(int Dest, int Conn, bool shown, PeaksArrived arrived)
 {
     if (FMixerId < 0)
         Dest = -1;
-    return MixerDriver::current()->watchPeaks(static_cast<uint32_t>(std::max(FMixerId, 0)), Dest, Conn,
+    return MixerDriver::current()->watchPeaks(static_cast<uint32_t>(std::max(FMixerId, 0)), Dest, Conn, shown,
                                               std::move(arrived));
 }
 

@@ -7,6 +7,7 @@
 // keep positions (destination, connection, control), never references.
 #pragma once
 
+#include "mixer/drivers/mixerdriver.h"
 #include "mixer/mixerapi.h"
 
 #include <QObject>
@@ -160,8 +161,9 @@ public:
     bool ReadLineMute(int Dest, int Conn, bool &Mute);
     bool ReadLinePeak(int Dest, int Conn, int32_t &L, int32_t &R);
     // The line whose peaks are read from now on (Dest -1: none).  True when
-    // the device calls `arrived` as new peaks come, so none need be polled.
-    bool WatchPeaks(int Dest, int Conn, std::function<void()> arrived);
+    // the device hands its peaks to `arrived` as they come, so none need be
+    // polled; `shown` says whether anyone sees them (see MixerDriver).
+    bool WatchPeaks(int Dest, int Conn, bool shown, PeaksArrived arrived);
 
     // One value request on a control of the open device: `channels` x
     // max(1, items) entries into `values`, which holds `capacity` entries.

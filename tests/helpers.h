@@ -19,13 +19,60 @@ inline VirtualCard cardFromJson(const std::string &json)
     return parseVirtualCard(QByteArray::fromStdString(json), QStringLiteral("test.json"));
 }
 
+// Virtual cards that count the requests reaching them, so a test can see
+// what an action costs the device: a reopen asks for every line and its
+// controls again, a write is a set request.
+class CountingDriver : public VirtualMixerDriver
+{
+public:
+    using VirtualMixerDriver::VirtualMixerDriver;
+    struct Calls
+    {
+        int open = 0, lineInfo = 0, lineControls = 0, reads = 0, writes = 0;
+    };
+    Calls calls;
+    std::vector<uint32_t> written; // the control of each write, in order
+
+    MMRESULT open(HMIXER *handle, uint32_t device, QObject *target) override
+    {
+        ++calls.open;
+        return VirtualMixerDriver::open(handle, device, target);
+    }
+    MMRESULT getLineInfo(HMIXER handle, MIXERLINE *line, uint32_t flags) override
+    {
+        ++calls.lineInfo;
+        return VirtualMixerDriver::getLineInfo(handle, line, flags);
+    }
+    MMRESULT getLineControls(HMIXER handle, MIXERLINECONTROLS *request, uint32_t flags) override
+    {
+        ++calls.lineControls;
+        return VirtualMixerDriver::getLineControls(handle, request, flags);
+    }
+    MMRESULT getControlDetails(HMIXER handle, MIXERCONTROLDETAILS *details, uint32_t flags) override
+    {
+        ++calls.reads;
+        return VirtualMixerDriver::getControlDetails(handle, details, flags);
+    }
+    MMRESULT setControlDetails(HMIXER handle, const MIXERCONTROLDETAILS *details, uint32_t flags) override
+    {
+        ++calls.writes;
+        written.push_back(details->dwControlID);
+        return VirtualMixerDriver::setControlDetails(handle, details, flags);
+    }
+    void resetCalls()
+    {
+        calls = Calls();
+        written.clear();
+    }
+};
+
 // Installs a virtual driver with these cards and returns it.
-inline VirtualMixerDriver *installCards(std::initializer_list<std::string> jsons)
+inline CountingDriver *installCards(std::initializer_list<std::string> jsons)
 {
     std::vector<VirtualCard> cards;
     for (const std::string &json : jsons)
         cards.push_back(cardFromJson(json));
-    auto *driver = new VirtualMixerDriver(std::move(cards));
+    auto *driver = new CountingDriver(std::move(cards));
     MixerDriver::install(driver);
     return driver;
 }
@@ -176,7 +223,7 @@ protected:
     }
 
     MessageRecorder messages;
-    VirtualMixerDriver *driver = nullptr;
+    CountingDriver *driver = nullptr;
 };
 
 // Input the way the platform delivers it: through the window system of the

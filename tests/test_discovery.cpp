@@ -46,7 +46,7 @@ TEST_F(Discovery, AMissingDestinationLeavesItsWindowEmpty)
     for (const char *file : {"playback-only.json", "studio-destinations.json"}) {
         SCOPED_TRACE(file);
         const VirtualCard card = loadVirtualCard(sourceDir() + "/cards/" + file);
-        driver = new VirtualMixerDriver({card});
+        driver = new CountingDriver({card});
         MixerDriver::install(driver);
         resetGlobals();
         createWindows();

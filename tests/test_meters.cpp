@@ -20,13 +20,17 @@ namespace {
 class Meters : public WindowsTest
 {
 protected:
-    void startClassic()
+    // The meters are drawn only where they show: the windows are on screen
+    // unless the test says otherwise.
+    void startClassic(bool shown = true)
     {
         start({readFile("classic-codec.json"), readFile("usb-headset.json")});
         Form1->meterClock = [this] { return now; };
         Form1->meterFrameInterval = 0;
         master = driver->findControl(0, 0, -1, MIXERCONTROL_CONTROLTYPE_PEAKMETER);
         ASSERT_NE(master, nullptr);
+        if (shown)
+            showWindows(true);
     }
     // The windows a user clicks in, on screen.
     static void showWindows(bool overPeak = false)
@@ -81,7 +85,7 @@ protected:
 
 TEST_F(Meters, TheListHoldsEveryLineWithAMeterOnEveryDevice)
 {
-    startClassic();
+    startClassic(false);
     std::vector<std::tuple<int, int, int>> lines;
     for (const TForm1::MeterLine &m : Form1->ListView)
         lines.emplace_back(m.device, m.destination, m.connection);
@@ -99,6 +103,27 @@ TEST_F(Meters, TheListHoldsEveryLineWithAMeterOnEveryDevice)
     Form1->hide();
     EXPECT_EQ(Form1->meterTimer->interval(), 40);
     EXPECT_TRUE(Form1->meterTimer->isActive());
+}
+
+TEST_F(Meters, APassReadsThePeakAloneAndHiddenMetersAreNotDrawn)
+{
+    startClassic(false);
+    driver->resetCalls();
+    for (int i = 0; i < 20; ++i)
+        level(20000, 20000);
+    EXPECT_EQ(driver->calls.open + driver->calls.lineInfo + driver->calls.lineControls, 0)
+        << "a pass opens nothing and rebuilds no line tree";
+    EXPECT_EQ(driver->calls.reads, 20) << "one peak read a pass";
+    EXPECT_EQ(overPeakCount, 2) << "counted while hidden";
+    EXPECT_EQ(Form1->strip(1).vul->Picture(), "") << "but not drawn";
+    EXPECT_EQ(Form2->vul->Picture(), "big/vuf0");
+    EXPECT_FALSE(Form2->ledLeft[0]->isVisibleTo(Form2));
+
+    // A window that comes up shows the latest levels at once.
+    showWindows(true);
+    EXPECT_EQ(Form1->strip(1).vul->Picture(), "vuf10");
+    EXPECT_EQ(Form2->vul->Picture(), "big/vuf10");
+    EXPECT_TRUE(Form2->ledLeft[9]->isVisibleTo(Form2));
 }
 
 TEST_F(Meters, LevelScale)

@@ -220,7 +220,7 @@ TEST_F(MixerValues, RequestsLargerThanTheBuffersAreRefused)
 }
 
 // Passes every request on, keeping the largest entry count that reached it.
-class CountingDriver : public VirtualMixerDriver
+class LargestRequestDriver : public VirtualMixerDriver
 {
 public:
     using VirtualMixerDriver::VirtualMixerDriver;
@@ -260,7 +260,7 @@ TEST_F(MixerValues, SelectionsLargerThanTheBufferAreRefusedBeforeAnyEntryIsTouch
         if (c.channels > 1)
             mux.info.fdwControl &= ~MIXERCONTROL_CONTROLF_UNIFORM;
         mux.info.cMultipleItems = c.items;
-        auto *counting = new CountingDriver(std::move(cards));
+        auto *counting = new LargestRequestDriver(std::move(cards));
         mixer.reset();
         MixerDriver::install(counting);
         mixer = std::make_unique<TAudioMixer>();

@@ -90,7 +90,7 @@ TEST_F(Shell, CardMenuFollowsTheNumberOfDevices)
         std::vector<VirtualCard> cards;
         for (int i = 0; i < n; ++i)
             cards.push_back(cardFromJson(smallCard("Card " + std::to_string(i))));
-        driver = new VirtualMixerDriver(std::move(cards));
+        driver = new CountingDriver(std::move(cards));
         MixerDriver::install(driver);
         resetGlobals();
         messages.texts.clear();

@@ -391,6 +391,8 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
     ASSERT_TRUE(waitFor([] { return playing() == 1; }));
     ASSERT_NE(startSonvane(), nullptr);
     EXPECT_FALSE(Form1->meterTimer->isActive()) << "peaks are not polled: they arrive";
+    // Past the start, whose windows coming up set the meters' watch.
+    ASSERT_TRUE(waitFor([] { return !startingUp && (trayPresent || Form1->isVisible()); }));
     uint32_t line = 0;
     EXPECT_TRUE(waitFor([&] { return server->measuring(&line); }));
     EXPECT_EQ(line >> 28, static_cast<uint32_t>(PulseObject::Sink)) << "the master is metered";
@@ -399,15 +401,15 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
     // application's own stream.
     for (int sel : {-1, 0}) {
         SCOPED_TRACE(sel);
-        // Read here, as peaks arrive, rather than by the meters' passes.
+        // Taken here, as peaks arrive, rather than by the meters.
         int32_t left = 0, right = 0, arrivals = 0;
-        server->watchPeaks(0, playDest, sel, [&] {
-            int32_t l = 0, r = 0;
-            if (Form1->Mixer->ReadLinePeak(playDest, sel, l, r) && l > 0) {
-                ++arrivals;
-                left = std::max(left, l);
-                right = std::max(right, r);
-            }
+        server->watchPeaks(0, playDest, sel, true, [&](const std::vector<PeakPair> &peaks) {
+            for (const PeakPair &p : peaks)
+                if (p.left > 0) {
+                    ++arrivals;
+                    left = std::max(left, p.left);
+                    right = std::max(right, p.right);
+                }
         });
         EXPECT_TRUE(waitFor([&] {
             return server->measuring(&line)
@@ -417,6 +419,17 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
         EXPECT_NEAR(left, 16384, 2000);
         EXPECT_NEAR(right, 16384, 2000);
     }
+    // With nobody looking, the server may send the peaks a batch at a
+    // time: fewer wake-ups, and still one peak for every short stretch.
+    EXPECT_LE(server->peaksPerFragment(), 2);
+    std::size_t peaks = 0;
+    server->watchPeaks(0, playDest, -1, false, [&](const std::vector<PeakPair> &p) { peaks += p.size(); });
+    EXPECT_TRUE(waitFor([&] { return server->peaksPerFragment() >= 10; })) << server->peaksPerFragment();
+    EXPECT_TRUE(waitFor([&] { return peaks >= 20; })) << "peaks still come";
+    server->watchPeaks(0, playDest, -1, true, [&](const std::vector<PeakPair> &) {});
+    EXPECT_TRUE(waitFor([&] { return server->peaksPerFragment() <= 2; })) << server->peaksPerFragment();
+
+    Form2->show();
     Form1->watchMeteredLine();
     // The meters show it (level 8 is half scale), as the arrivals drive the
     // passes.
@@ -433,7 +446,7 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
     play("Beta", true);
     EXPECT_TRUE(waitFor([&] { return server->measuring(); }));
     // Nothing metered: no stream.
-    Form1->Mixer->WatchPeaks(-1, -1, {});
+    Form1->Mixer->WatchPeaks(-1, -1, false, {});
     EXPECT_TRUE(waitFor([&] { return !server->measuring(); }));
 }
 

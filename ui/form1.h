@@ -3,6 +3,7 @@
 #pragma once
 
 #include "binding/strip.h"
+#include "mixer/drivers/mixerdriver.h"
 #include "ui/mixerwindow.h"
 
 #include <QStringList>
@@ -82,6 +83,16 @@ public:
     QString masterLeft, masterRight; // the master strip's meter pictures to draw
     // One polling pass: shows the metered line's levels.
     void PollMeters();
+    // Peaks the card handed over as they came: each is counted, the last
+    // one shown.
+    void showPeaks(const std::vector<PeakPair> &peaks);
+    // The levels of one peak: the over-peak window's level steps and the
+    // master strip's pictures, drawn by drawMeters().
+    void meterLevels(int32_t left, int32_t right);
+    // Whether a window that shows meters is on screen.
+    bool metersShown() const;
+    bool peaksWatched = false; // the card hands over its peaks
+    bool peaksShown = false;   // and was told that they show
     // Draws the levels of the latest pass.
     void drawMeters();
     // Polls every 10 ms while a window shows the meters; with both hidden,

@@ -84,7 +84,7 @@ MMRESULT ChainedMixerDriver::setControlDetails(HMIXER handle, const MIXERCONTROL
     return p ? p->setControlDetails(handle, details, flags) : MMSYSERR_INVALHANDLE;
 }
 
-bool ChainedMixerDriver::watchPeaks(uint32_t device, int dest, int conn, std::function<void()> arrived)
+bool ChainedMixerDriver::watchPeaks(uint32_t device, int dest, int conn, bool shown, PeaksArrived arrived)
 {
     uint32_t local = 0;
     MixerDriver *holder = dest >= 0 ? locate(device, &local) : nullptr;
@@ -92,9 +92,9 @@ bool ChainedMixerDriver::watchPeaks(uint32_t device, int dest, int conn, std::fu
     // The others let go of whatever they watched.
     for (auto &p : parts)
         if (p.get() == holder)
-            pushed = p->watchPeaks(local, dest, conn, arrived);
+            pushed = p->watchPeaks(local, dest, conn, shown, arrived);
         else
-            p->watchPeaks(0, -1, -1, {});
+            p->watchPeaks(0, -1, -1, false, {});
     return pushed;
 }
 

@@ -23,7 +23,7 @@ public:
     MMRESULT getLineControls(HMIXER handle, MIXERLINECONTROLS *request, uint32_t flags) override;
     MMRESULT getControlDetails(HMIXER handle, MIXERCONTROLDETAILS *details, uint32_t flags) override;
     MMRESULT setControlDetails(HMIXER handle, const MIXERCONTROLDETAILS *details, uint32_t flags) override;
-    bool watchPeaks(uint32_t device, int dest, int conn, std::function<void()> arrived) override;
+    bool watchPeaks(uint32_t device, int dest, int conn, bool shown, PeaksArrived arrived) override;
     bool connected(uint32_t device) override;
 
     MixerDriver *part(std::size_t n) const { return parts.at(n).get(); }

@@ -9,6 +9,18 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
+
+// The peaks of a metered line's two sides over one short stretch of sound,
+// on the meter scale (0 .. 32767; a mono line gives both sides alike).
+struct PeakPair
+{
+    int32_t left = 0;
+    int32_t right = 0;
+};
+// Peaks as they arrive, oldest first: each covers its own stretch of sound,
+// so a loud moment shows in exactly one of them.
+using PeaksArrived = std::function<void(const std::vector<PeakPair> &)>;
 
 // A device notice (line or control change), delivered through the Qt event
 // loop to the notice target given when the device was opened.  Drivers post
@@ -53,11 +65,13 @@ public:
     // The line whose peak meter the caller reads from now on (dest -1: none);
     // the line watched before is let go.  A driver whose meters come from the
     // audio itself measures only this line, and answers true when it then
-    // calls `arrived` whenever new peaks are there, so that nobody needs to
-    // poll; false means the caller polls as it likes.
-    virtual bool watchPeaks(uint32_t device, int dest, int conn, std::function<void()> arrived)
+    // hands its peaks to `arrived` as they come, so that nobody needs to
+    // poll; false means the caller polls as it likes.  While nobody sees the
+    // meters (`shown` false) the peaks may come in larger batches, fewer
+    // times a second: each peak still covers its own short stretch.
+    virtual bool watchPeaks(uint32_t device, int dest, int conn, bool shown, PeaksArrived arrived)
     {
-        (void)device, (void)dest, (void)conn, (void)arrived;
+        (void)device, (void)dest, (void)conn, (void)shown, (void)arrived;
         return false;
     }
 

@@ -165,9 +165,13 @@ struct PulseMixerDriver::Impl
     uint32_t streamMonitorOf = PA_INVALID_INDEX;
     int streamChannels = 1;
     pa_stream *stream = nullptr;
-    std::array<float, 2> peak{0, 0};
+    std::array<float, 2> peak{0, 0};   // the highest since the last read
+    std::vector<PeakPair> gathered;    // the peaks not yet handed on
+    std::array<float, 2> frame{0, 0};  // the frame being read
+    std::size_t framePart = 0;
     bool notifyQueued = false;
-    std::function<void()> arrived;
+    bool shown = true;                 // whether anyone sees the meters
+    PeaksArrived arrived;
 
     // ------------------------------------------------------- connection
 
@@ -544,15 +548,18 @@ struct PulseMixerDriver::Impl
         streamKey = 0;
         streamSource.clear();
         peak = {0, 0};
+        framePart = 0;
         // The line went quiet (its last stream ended, or the server went):
-        // one more arrival reads the silence, so no meter stays where the
-        // sound stopped.
-        if (wasMeasuring)
+        // one more peak of silence, so no meter stays where the sound
+        // stopped.
+        if (wasMeasuring) {
+            gathered.push_back({0, 0});
             notifyArrived();
+        }
     }
 
-    // Tells the watcher, once per turn of the event loop however many
-    // fragments came, that peaks are there to read.
+    // Hands the peaks gathered to the watcher, once per turn of the event
+    // loop however many fragments came.
     void notifyArrived()
     {
         if (notifyQueued)
@@ -562,10 +569,41 @@ struct PulseMixerDriver::Impl
             &anchor,
             [this] {
                 notifyQueued = false;
-                if (arrived)
-                    arrived();
+                std::vector<PeakPair> peaks;
+                peaks.swap(gathered);
+                if (arrived && !peaks.empty())
+                    arrived(peaks);
             },
             Qt::QueuedConnection);
+    }
+
+    // How much sound one fragment of the peak stream carries, and so how
+    // often it wakes us.  Shown, one peak a fragment: the meters move with
+    // every frame.  Hidden, half a second of peaks a fragment: each peak
+    // still covers 40 ms, so no over-peak is lost or merged with the next,
+    // but we (and the server, which may then keep its output's buffers
+    // long) wake twice a second.  PipeWire's server sends a peak every
+    // processing cycle (about 47 a second) whatever the rate asked for.
+    pa_buffer_attr bufferAttr() const
+    {
+        pa_buffer_attr attr;
+        attr.maxlength = static_cast<uint32_t>(-1);
+        attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
+        const bool pipewire = state.server.contains(QLatin1String("PipeWire"));
+        const std::size_t frames = shown ? (pipewire ? 2 : 1) : (pipewire ? 24 : 12);
+        attr.fragsize = static_cast<uint32_t>(frames * sizeof(float) * static_cast<std::size_t>(streamChannels));
+        return attr;
+    }
+
+    void setShown(bool now)
+    {
+        if (shown == now)
+            return;
+        shown = now;
+        if (stream && pa_stream_get_state(stream) == PA_STREAM_READY) {
+            const pa_buffer_attr attr = bufferAttr();
+            unref(pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr));
+        }
     }
 
     // Whether anything can sound on a line: an output or a stream with
@@ -634,14 +672,8 @@ struct PulseMixerDriver::Impl
             pa_stream_set_monitor_stream(stream, monitorOf);
         pa_stream_set_read_callback(stream, &Impl::peaksRead, this);
         pa_stream_set_state_callback(stream, &Impl::streamState, this);
-        pa_buffer_attr attr;
-        attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-        // One peak a fragment, so one wake-up a peak.  PipeWire's server
-        // sends a peak every processing cycle (about 47 a second) whatever
-        // the rate asked for: there two peaks make a fragment.
-        const std::size_t frames = state.server.contains(QLatin1String("PipeWire")) ? 2 : 1;
-        attr.fragsize = static_cast<uint32_t>(frames * sizeof(float) * static_cast<std::size_t>(channels));
+        streamChannels = channels;
+        const pa_buffer_attr attr = bufferAttr();
         const QByteArray name = source.toUtf8();
         const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY
                                                           | PA_STREAM_DONT_MOVE
@@ -673,6 +705,11 @@ struct PulseMixerDriver::Impl
         }
     }
 
+    static int32_t toMeter(float p)
+    {
+        return static_cast<int32_t>(std::lround(std::clamp(p, 0.0f, 1.0f) * 32767.0f));
+    }
+
     static void peaksRead(pa_stream *s, size_t, void *data)
     {
         auto *self = static_cast<Impl *>(data);
@@ -685,11 +722,19 @@ struct PulseMixerDriver::Impl
             if (length == 0)
                 break;
             if (bytes) {
+                // A fragment may end inside a frame; what is left of it
+                // waits for the next one.
                 const auto *samples = static_cast<const float *>(bytes);
                 const std::size_t count = length / sizeof(float);
+                const auto channels = static_cast<std::size_t>(self->streamChannels);
                 for (std::size_t k = 0; k < count; ++k) {
-                    float &p = self->peak[k % static_cast<std::size_t>(self->streamChannels)];
-                    p = std::max(p, std::fabs(samples[k]));
+                    const float v = std::fabs(samples[k]);
+                    self->peak[self->framePart] = std::max(self->peak[self->framePart], v);
+                    self->frame[self->framePart] = v;
+                    if (++self->framePart >= channels) {
+                        self->framePart = 0;
+                        self->gathered.push_back({toMeter(self->frame[0]), toMeter(self->frame[channels - 1])});
+                    }
                 }
                 any = any || count > 0;
             }
@@ -749,6 +794,14 @@ bool PulseMixerDriver::measuring(uint32_t *line) const
     return d->stream != nullptr;
 }
 
+int PulseMixerDriver::peaksPerFragment() const
+{
+    if (!d->stream || pa_stream_get_state(d->stream) != PA_STREAM_READY)
+        return 0;
+    const pa_buffer_attr *attr = pa_stream_get_buffer_attr(d->stream);
+    return attr ? static_cast<int>(attr->fragsize / (sizeof(float) * static_cast<std::size_t>(d->streamChannels))) : 0;
+}
+
 void PulseMixerDriver::setRetryInterval(int ms)
 {
     d->retryBase = ms;
@@ -768,14 +821,15 @@ uint32_t PulseMixerDriver::fromMixer(int32_t level)
     return static_cast<uint32_t>(std::round(static_cast<double>(l) * PA_VOLUME_NORM / 65535.0));
 }
 
-bool PulseMixerDriver::watchPeaks(uint32_t device, int dest, int conn, std::function<void()> arrived)
+bool PulseMixerDriver::watchPeaks(uint32_t device, int dest, int conn, bool shown, PeaksArrived arrived)
 {
     uint32_t key = 0;
     if (device == 0 && dest >= 0)
         if (const VirtualLine *line = card(0).line(dest, conn))
             key = line->info.dwUser;
     d->wantedKey = key;
-    d->arrived = key ? std::move(arrived) : std::function<void()>();
+    d->arrived = key ? std::move(arrived) : PeaksArrived();
+    d->setShown(shown);
     // Set-up and a press may change the watch several times in a row: the
     // stream follows once they are done.
     d->streamTimer.start();

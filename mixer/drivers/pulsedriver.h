@@ -38,11 +38,13 @@ public:
 
     uint32_t getNumDevs() override;
     bool connected(uint32_t device) override;
-    bool watchPeaks(uint32_t device, int dest, int conn, std::function<void()> arrived) override;
+    bool watchPeaks(uint32_t device, int dest, int conn, bool shown, PeaksArrived arrived) override;
 
     bool connected() const;
     // Whether a peak stream is open, and for which line (dwUser of the line).
     bool measuring(uint32_t *line = nullptr) const;
+    // How many peaks the server sends at most in one go (0: not measuring).
+    int peaksPerFragment() const;
     // How long to wait between attempts while the server is away (the
     // first attempt comes sooner, later ones up to four times later).
     void setRetryInterval(int ms);
