@@ -262,6 +262,17 @@ bool TAudioMixer::writeControl(uint32_t controlId, uint32_t channels, uint32_t i
         == MMSYSERR_NOERROR;
 }
 
+bool TAudioMixer::writeChanged(uint32_t controlId, uint32_t channels, uint32_t items,
+                               const int32_t *values, int capacity)
+{
+    int32_t current[ValueEntries];
+    const uint64_t entries = uint64_t{channels} * (items ? items : 1);
+    if (entries <= ValueEntries && readControl(controlId, channels, items, current, ValueEntries)
+        && std::equal(values, values + entries, current))
+        return true;
+    return writeControl(controlId, channels, items, values, capacity);
+}
+
 namespace {
 bool isPlainType(const MIXERCONTROL &c, uint32_t type)
 {
@@ -373,11 +384,11 @@ bool TAudioMixer::WriteLineVolume(int Dest, int Conn, int32_t L, int32_t R, int3
                 readControl(c.dwControlID, channels, 0, values, ValueEntries);
             values[0] = L;
             values[1] = R == -1 ? L : R;
-            writeControl(c.dwControlID, channels, 0, values, ValueEntries);
+            writeChanged(c.dwControlID, channels, 0, values, ValueEntries);
         } else if (isPlainType(c, MIXERCONTROL_CONTROLTYPE_MUTE) && !muteDone) {
             muteDone = true;
             std::fill(values, values + ValueEntries, Mute);
-            writeControl(c.dwControlID, channels, 0, values, ValueEntries);
+            writeChanged(c.dwControlID, channels, 0, values, ValueEntries);
         }
     }
     if (!muteDone && Conn != -1) {
@@ -393,7 +404,7 @@ bool TAudioMixer::WriteLineVolume(int Dest, int Conn, int32_t L, int32_t R, int3
                     std::fill_n(values, std::min<uint32_t>(c->cMultipleItems, ValueEntries), 0);
                 values[Conn] = Mute;
                 if (read || mux)
-                    writeControl(c->dwControlID, channels, items, values, ValueEntries);
+                    writeChanged(c->dwControlID, channels, items, values, ValueEntries);
             }
         }
     }

@@ -172,6 +172,11 @@ public:
                      int capacity);
     bool writeControl(uint32_t controlId, uint32_t channels, uint32_t items, const int32_t *values,
                       int capacity);
+    // The same, but only when the device holds something else: a gesture
+    // that carries a control along unchanged (the mute with a volume, the
+    // other channel's level) sends it nothing.
+    bool writeChanged(uint32_t controlId, uint32_t channels, uint32_t items, const int32_t *values,
+                      int capacity);
 
     // The line at (Dest, Conn), or null when it does not exist.
     const MIXERLINE *findLine(int Dest, int Conn, const TMixerControls **controls) const;

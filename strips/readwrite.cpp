@@ -8,6 +8,8 @@
 #include "ui/mixerwindow.h"
 #include "ui/widgets.h"
 
+#include <QScopedValueRollback>
+
 using namespace VolumeScale;
 
 namespace {
@@ -77,6 +79,11 @@ void TMixerWindow::getc(int number)
 
 void TMixerWindow::editc(int number)
 {
+    // The edits' own changes below (normalising, the linked copy) are part
+    // of this write: only its one write, with both channels, goes out.
+    if (writingStrip == number)
+        return;
+    const QScopedValueRollback<int> writing(writingStrip, number);
     Strip &s = stripAt(number);
     const int32_t mute = s.mute->Color() == clRed ? 1 : 0;
 
@@ -95,6 +102,8 @@ void TMixerWindow::editc(int number)
     int32_t b = a;
     if (isLinked(s) && !exact) {
         s.rightEdit->setText2(s.mainEdit->text());
+        if (busyState != 2)
+            placeCursor(s.rightCursor, s.rightGhost, rawToPosition(a));
     } else if (const std::optional<int32_t> right = s.rightEdit->readValue()) {
         b = *right;
     } else if (!isLinked(s)) {
@@ -109,6 +118,9 @@ void TMixerWindow::editc(int number)
 
 void TMixerWindow::editcRight(int number)
 {
+    if (writingStrip == number)
+        return;
+    const QScopedValueRollback<int> writing(writingStrip, number);
     Strip &s = stripAt(number);
     const int32_t mute = s.mute->Color() == clRed ? 1 : 0;
 
@@ -153,6 +165,6 @@ void TMixerWindow::writeExtraSwitches(Strip &s)
 {
     forEachExtraSwitch(s, [this](TPanel *extra, uint32_t control) {
         const int32_t value = extra->Color() == clLime ? 1 : 0;
-        Mixer->writeControl(control, 1, 0, &value, 1);
+        Mixer->writeChanged(control, 1, 0, &value, 1);
     });
 }

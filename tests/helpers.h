@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,13 @@ public:
         int open = 0, lineInfo = 0, lineControls = 0, reads = 0, writes = 0;
     };
     Calls calls;
-    std::vector<uint32_t> written; // the control of each write, in order
+    struct Write
+    {
+        uint32_t control;
+        std::vector<int32_t> values;
+        bool operator==(const Write &) const = default;
+    };
+    std::vector<Write> written; // every write, in order
 
     MMRESULT open(HMIXER *handle, uint32_t device, QObject *target) override
     {
@@ -56,7 +63,8 @@ public:
     MMRESULT setControlDetails(HMIXER handle, const MIXERCONTROLDETAILS *details, uint32_t flags) override
     {
         ++calls.writes;
-        written.push_back(details->dwControlID);
+        const std::size_t n = std::size_t{details->cChannels} * std::max(details->cMultipleItems, 1u);
+        written.push_back({details->dwControlID, std::vector<int32_t>(details->paDetails, details->paDetails + n)});
         return VirtualMixerDriver::setControlDetails(handle, details, flags);
     }
     void resetCalls()
@@ -65,6 +73,14 @@ public:
         written.clear();
     }
 };
+
+inline void PrintTo(const CountingDriver::Write &w, std::ostream *os)
+{
+    *os << "control " << w.control << " {";
+    for (std::size_t i = 0; i < w.values.size(); ++i)
+        *os << (i ? ", " : "") << w.values[i];
+    *os << "}";
+}
 
 // Installs a virtual driver with these cards and returns it.
 inline CountingDriver *installCards(std::initializer_list<std::string> jsons)

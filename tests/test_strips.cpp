@@ -206,9 +206,15 @@ TEST_F(Strips, DraggingACursorWritesLiveAndTheLinkedChannelFollows)
     settle();
     EXPECT_EQ(s.mainEdit->text(), "59");
 
+    // Each move writes the volume once, both channels together: no
+    // passing balance the user never chose, and the mute stays unsent.
+    const uint32_t volumeId = driver->findControl(0, 0, 0, MIXERCONTROL_CONTROLTYPE_VOLUME)->info.dwControlID;
+    driver->resetCalls();
     UserInput::move(s.leftCursor, QPoint(9, -40));
     EXPECT_EQ(s.mainEdit->text(), "99") << "clamped at the top";
-    EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{65535, 65535}));
+    EXPECT_EQ(driver->written, (std::vector<CountingDriver::Write>{{volumeId, {65535, 65535}}}));
+    UserInput::move(s.leftCursor, QPoint(9, -50));
+    EXPECT_EQ(driver->calls.writes, 1) << "nothing moved, nothing written";
     UserInput::move(s.leftCursor, QPoint(9, 200));
     EXPECT_EQ(s.mainEdit->text(), "0") << "clamped at the bottom";
     UserInput::move(s.leftCursor, QPoint(9, 7));

@@ -128,6 +128,7 @@ private:
     void writeExtraSwitches(Strip &s);
 
     std::span<Strip> FStrips;
+    int writingStrip = 0; // the strip whose write is under way
     int wheelRemainder = 0;
     Strip *dragStrip = nullptr; // the strip whose cursor is dragged, if any
     bool dragRight = false;
