@@ -148,6 +148,14 @@ TAudioMixer::TAudioMixer(QObject *owner) : QObject(owner)
     setMixerId(0);
 }
 
+QString TAudioMixer::CurrentProductName() const
+{
+    MIXERCAPS caps;
+    if (FMixerId < 0 || MixerDriver::current()->getDevCaps(static_cast<uint32_t>(FMixerId), &caps) != MMSYSERR_NOERROR)
+        return FProductName;
+    return QString::fromUtf8(caps.szPname, static_cast<qsizetype>(nameLength(caps.szPname)));
+}
+
 void TAudioMixer::RecountDevices()
 {
     FDeviceCount = static_cast<int>(MixerDriver::current()->getNumDevs());

@@ -146,6 +146,9 @@ public:
     uint16_t ProductId() const { return FProductId; }
     int NumberOfLine() const { return FNumberOfLine; }
     QString ProductName() const { return FProductName; }
+    // The open device's name as the device gives it now (ProductName is the
+    // one it had when opened).
+    QString CurrentProductName() const;
 
     // The tree of the open device; empty while closed.
     const TMixerDestinations &Destinations() const;

@@ -101,7 +101,6 @@ void TForm1::Button1Click()
 void TForm1::Button5Click()
 {
     busyState = 1;
-    Mixer->setMixerId(cardIndex);
     readToneKnobs();
     for (Strip &s : strips)
         if (s.cha->Tag == 0)
@@ -113,11 +112,26 @@ void TForm1::Button5Click()
     busyState = 0;
 }
 
-void TForm1::MixerControlChange(TAudioMixer *, uint32_t, uint32_t)
+void TForm1::refreshControl(uint32_t id)
+{
+    busyState = 1;
+    for (const int tag : {RotaryKnob1->Tag, RotaryKnob2->Tag})
+        if (const MIXERCONTROL *c = toneControl(tag); c && c->dwControlID == id) {
+            readToneKnobs();
+            break;
+        }
+    for (TMixerWindow *w : std::initializer_list<TMixerWindow *>{this, rec})
+        for (Strip &s : w->stripList())
+            if (s.cha->Tag == 0 && w->stripShows(s, id))
+                w->getc(s.number);
+    busyState = 0;
+}
+
+void TForm1::MixerControlChange(TAudioMixer *, uint32_t, uint32_t id)
 {
     if (busyState != 0)
         return;
-    if (knownCardName != Mixer->ProductName()) {
+    if (knownCardName != Mixer->CurrentProductName()) {
         // The message box runs its own event loop: keep the notices that
         // arrive meanwhile from showing it again.
         busyState = 1;
@@ -127,7 +141,11 @@ void TForm1::MixerControlChange(TAudioMixer *, uint32_t, uint32_t)
         Terminate();
         return;
     }
-    Button5Click();
+    // Only what changed is read again.
+    if (id != 0)
+        refreshControl(id);
+    else
+        Button5Click();
 }
 
 void TForm1::Mixer1ControlChange(TAudioMixer *, uint32_t, uint32_t)

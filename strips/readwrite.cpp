@@ -41,22 +41,12 @@ int TMixerWindow::destination() const
 void TMixerWindow::getc(int number)
 {
     Strip &s = stripAt(number);
-    // The third playback strip reopens the card before it reads, as it
-    // always has; the line tree is rebuilt, positions stay valid.
-    if (playback && number == 3)
-        Mixer->setMixerId(cardIndex);
     const int dest = destination();
     const int conn = s.connection();
 
     bool muted = false;
     Mixer->ReadLineMute(dest, conn, muted);
-    setLook(s.mute, muted);
-    if (!playback) {
-        QPalette pal = s.nameLabel->palette();
-        pal.setColor(QPalette::WindowText, muted ? Qt::white : Qt::black);
-        s.nameLabel->setPalette(pal);
-        s.nameImage->setPicture(muted ? QStringLiteral("redd") : QStringLiteral("fondgris"));
-    }
+    showMute(s, muted);
     // The switches show the card's state before any edit changes: the write
     // that an edit change runs sends them back as shown.
     readExtraSwitches(s);
@@ -75,6 +65,17 @@ void TMixerWindow::getc(int number)
     s.rightEdit->showRead(rawToText(right), right);
     placeCursor(s.rightCursor, s.rightGhost, rawToPosition(right));
     stripUpdated(number);
+}
+
+void TMixerWindow::showMute(Strip &s, bool muted)
+{
+    setLook(s.mute, muted);
+    if (!playback) {
+        QPalette pal = s.nameLabel->palette();
+        pal.setColor(QPalette::WindowText, muted ? Qt::white : Qt::black);
+        s.nameLabel->setPalette(pal);
+        s.nameImage->setPicture(muted ? QStringLiteral("redd") : QStringLiteral("fondgris"));
+    }
 }
 
 void TMixerWindow::editc(int number)
@@ -110,6 +111,9 @@ void TMixerWindow::editc(int number)
         b = carriedRaw(editNumber(s.rightEdit->text()));
     }
     Mixer->WriteLineVolume(destination(), s.connection(), reverseLR ? b : a, reverseLR ? a : b, mute);
+    s.mainEdit->holds(a);
+    if (isLinked(s))
+        s.rightEdit->holds(b);
     if (busyState != 2)
         placeCursor(s.leftCursor, s.leftGhost, rawToPosition(a));
     writeExtraSwitches(s);
@@ -133,9 +137,31 @@ void TMixerWindow::editcRight(int number)
     const int32_t a = s.rightEdit->readValue().value_or(editedRaw(editNumber(s.rightEdit->text())));
     const int32_t c = s.mainEdit->readValue().value_or(carriedRaw(editNumber(s.mainEdit->text())));
     Mixer->WriteLineVolume(destination(), s.connection(), reverseLR ? a : c, reverseLR ? c : a, mute);
+    s.rightEdit->holds(a);
     if (busyState != 2)
         placeCursor(s.rightCursor, s.rightGhost, rawToPosition(a));
     stripUpdated(number);
+}
+
+bool TMixerWindow::stripShows(const Strip &s, uint32_t id) const
+{
+    const TMixerControls *controls = nullptr;
+    if (!Mixer->findLine(destination(), s.connection(), &controls))
+        return false;
+    for (int k = 0; k < controls->Count(); ++k)
+        if (controls->Get(k).dwControlID == id)
+            return true;
+    if (s.connection() < 0)
+        return false;
+    const TMixerControls *own = nullptr;
+    Mixer->findLine(destination(), -1, &own);
+    for (int k = 0; own && k < own->Count(); ++k) {
+        const MIXERCONTROL &c = own->Get(k);
+        if (c.dwControlID == id
+            && (c.dwControlType == MIXERCONTROL_CONTROLTYPE_MUX || c.dwControlType == MIXERCONTROL_CONTROLTYPE_MIXER))
+            return true;
+    }
+    return false;
 }
 
 void TMixerWindow::forEachExtraSwitch(const Strip &s, const std::function<void(TPanel *, uint32_t)> &fn) const

@@ -31,15 +31,14 @@ void TMixerWindow::muteMouseDown(int number)
             setLook(s.mute, false, clRed);
         }
         editc(number);
-        // A card that refused the selection (no source left selected, say)
-        // sends no notice: show what it holds now rather than at the next
-        // unrelated change.
-        bool selected = false;
-        if (Mixer->ReadLineMute(destination(), s.connection(), selected)
-            && selected != (s.mute->Color() == clRed)) {
-            for (Strip &other : FStrips)
-                if (other.inUse())
-                    getc(other.number);
+        // Show what the card made of it: one that refused the selection (no
+        // source left selected, say) or keeps the others selected (a MIXER
+        // selects several) holds something else than the buttons say, and
+        // our own write brings no notice to show it.
+        for (Strip &other : FStrips) {
+            bool selected = false;
+            if (other.number >= 2 && other.inUse() && Mixer->ReadLineMute(destination(), other.connection(), selected))
+                showMute(other, selected);
         }
         busyState = 0;
         return;

@@ -347,6 +347,11 @@ TEST_F(AlsaDriver, ChangesPostNoticesAndAGoneDeviceFailsQuietly)
     driver->handleEvents();
     processEvents();
     EXPECT_EQ(notices, 1) << "nothing more changed";
+    // The card's events for our own writes are no news.
+    mixer->WriteLineVolume(0, -1, 20000, 30000, 1);
+    driver->handleEvents();
+    processEvents();
+    EXPECT_EQ(notices, 1);
 
     int announced = 0;
     QObject::connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::connectionChanged, mixer.get(),

@@ -140,44 +140,51 @@ TEST_F(Shell, ChoosingACardReopensRebuildsAndShowsBothWindows)
     EXPECT_EQ(Form1->Mixer->MixerId(), 1);
 }
 
-TEST_F(Shell, OutsideChangesRefreshWhileIdleButNotDuringADrag)
+TEST_F(Shell, OutsideChangesRefreshWhatTheyChangedAndOurOwnWritesNothing)
 {
-    start({smallCard("Card A")});
+    start({smallCard("Card A", 4)});
+    showMixers();
     VirtualControl *vol = driver->findControl(0, 0, 1, MIXERCONTROL_CONTROLTYPE_VOLUME);
-    processEvents();
+    const QString shown = Form1->strip(3).mainEdit->text();
 
-    const HMIXER before = Form1->Mixer->MixerHandle();
     busyState = 2;
     driver->changeValues(0, *vol, {100, 100});
     processEvents();
-    EXPECT_EQ(Form1->Mixer->MixerHandle(), before) << "no refresh while a cursor is dragged";
+    EXPECT_EQ(Form1->strip(3).mainEdit->text(), shown) << "no refresh while a cursor is dragged";
 
     busyState = 0;
+    driver->resetCalls();
     driver->changeValues(0, *vol, {20000, 20000});
     // One refresh shows the change and writes nothing: the card stays quiet.
     EXPECT_EQ(countNoticesUntilQuiet(), 1);
     EXPECT_EQ(vol->values, (std::vector<int32_t>{20000, 20000}));
     EXPECT_EQ(Form1->strip(3).mainEdit->text(), "30");
-    EXPECT_NE(Form1->Mixer->MixerHandle(), before) << "the refresh reopened the card";
+    EXPECT_EQ(driver->calls.open + driver->calls.lineInfo + driver->calls.writes, 0);
+    EXPECT_LE(driver->calls.reads, 4) << "only the strip that shows the control is read";
     EXPECT_EQ(busyState, 0);
-    processEvents();
+
+    // What Sonvane writes itself it shows already: no notice, no refresh.
+    driver->resetCalls();
+    UserInput::typeInto(Form1->strip(2).mainEdit, QStringLiteral("40"));
+    UserInput::click(Form1->strip(4).mute);
+    EXPECT_GT(driver->calls.writes, 0);
     EXPECT_EQ(countNoticesUntilQuiet(), 0);
 }
 
 TEST_F(Shell, SecondMixerRefreshesOnlyWithSeveralDevices)
 {
     start({smallCard("Card A")});
-    const HMIXER before = Form1->Mixer->MixerHandle();
+    driver->resetCalls();
     Form1->Mixer1ControlChange(Form1->Mixer1, 0, 0);
-    EXPECT_EQ(Form1->Mixer->MixerHandle(), before);
+    EXPECT_EQ(driver->calls.reads, 0);
     destroyWindows();
 
     start({smallCard("Card A"), smallCard("Card B")});
     EXPECT_EQ(Form1->Mixer1->MixerId(), 1);
-    const HMIXER handle = Form1->Mixer->MixerHandle();
+    driver->resetCalls();
     driver->changeValues(1, *driver->findControl(1, 0, -1, MIXERCONTROL_CONTROLTYPE_VOLUME), {1, 1});
     processEvents();
-    EXPECT_NE(Form1->Mixer->MixerHandle(), handle) << "a change on device 1 refreshes";
+    EXPECT_GT(driver->calls.reads, 0) << "a change on device 1 refreshes";
 }
 
 TEST_F(Shell, ChangedCardSetEndsTheProgram)
@@ -185,9 +192,8 @@ TEST_F(Shell, ChangedCardSetEndsTheProgram)
     start({smallCard("Card A")});
     copyName(driver->card(0).caps.szPname, "Replacement Card");
     VirtualControl *vol = driver->findControl(0, 0, -1, MIXERCONTROL_CONTROLTYPE_VOLUME);
-    // The name is read when the card is opened: the first notice's refresh
-    // reopens it, the next notice finds the new name.  Notices arriving while
-    // the message shows are ignored.
+    // The first notice finds the new name.  Notices arriving while the
+    // message shows are ignored.
     driver->changeValues(0, *vol, {1, 1});
     processEvents();
     driver->changeValues(0, *vol, {2, 2});

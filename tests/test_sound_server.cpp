@@ -270,16 +270,36 @@ TEST_P(SoundServer, WritesReachTheServerAndItsChangesComeBack)
     ASSERT_NE(startSonvane(), nullptr);
     const QString input = query({"list", "short", "sink-inputs"}).section('\t', 0, 0);
 
+    // Each notice names the control it is about; the server's echo of our
+    // own write brings none.
+    std::vector<uint32_t> notices;
+    const TMixerChange shown = Form1->Mixer->OnControlChange;
+    Form1->Mixer->OnControlChange = [&](TAudioMixer *m, uint32_t h, uint32_t id) {
+        notices.push_back(id);
+        shown(m, h, id);
+    };
+    const auto controlOf = [](int conn, uint32_t type) {
+        const TMixerControls *controls = nullptr;
+        Form1->Mixer->findLine(playDest, conn, &controls);
+        for (int k = 0; controls && k < controls->Count(); ++k)
+            if (controls->Get(k).dwControlType == type)
+                return controls->Get(k).dwControlID;
+        return 0u;
+    };
+
     Form1->strip(2).mainEdit->setText("50");
     EXPECT_TRUE(waitFor([&] { return query({"list", "sink-inputs"}).contains("/  50% /"); }))
         << query({"list", "sink-inputs"}).toStdString();
     ASSERT_EQ(pactl({"set-sink-volume", "one", "20%"}), 0);
     EXPECT_TRUE(waitFor([] { return Form1->strip(1).mainEdit->text() == "20"; }))
         << Form1->strip(1).mainEdit->text().toStdString();
+    EXPECT_EQ(notices, std::vector<uint32_t>{controlOf(-1, MIXERCONTROL_CONTROLTYPE_VOLUME)});
     ASSERT_EQ(pactl({"set-sink-mute", "one", "1"}), 0);
     EXPECT_TRUE(waitFor([] { return Form1->strip(1).mute->Color() == clRed; }));
     ASSERT_EQ(pactl({"set-sink-input-volume", input, "30%"}), 0);
     EXPECT_TRUE(waitFor([] { return Form1->strip(2).mainEdit->text() == "30"; }));
+    EXPECT_EQ(notices.back(), controlOf(0, MIXERCONTROL_CONTROLTYPE_VOLUME));
+    Form1->Mixer->OnControlChange = shown;
 
     // Above 100 % shows as 99 and survives the refreshes.
     ASSERT_EQ(pactl({"set-sink-volume", "one", "150%"}), 0);

@@ -464,10 +464,8 @@ TEST_F(Strips, RecordingSelectThroughAMixerKeepsTheOthers)
     // No button shows for it, so no input reaches the routine: it runs by name.
     VirtualControl *mixer = driver->findControl(0, 1, -1, MIXERCONTROL_CONTROLTYPE_MIXER);
     rec->muteMouseDown(4);
-    EXPECT_FALSE(muted(rec->strip(2))) << "shown deselected for a moment";
-    settle();
     EXPECT_EQ(mixer->values, (std::vector<int32_t>{1, 0, 1}));
-    EXPECT_TRUE(muted(rec->strip(2))) << "the card kept it selected";
+    EXPECT_TRUE(muted(rec->strip(2))) << "the card kept it selected, and it shows so at once";
     EXPECT_TRUE(muted(rec->strip(4)));
 }
 

@@ -16,7 +16,7 @@ protected:
     void TearDown() override { MixerDriver::install(nullptr); }
 };
 
-TEST_F(VirtualCards, NoticesAreQueuedToEveryHandleOfTheDeviceOnlyOnRealChanges)
+TEST_F(VirtualCards, OutsideChangesAreQueuedToEveryHandleOfTheDeviceNamingTheControl)
 {
     auto *driver = installCards({smallCard("A"), smallCard("B")});
     TAudioMixer first, second, other;
@@ -32,21 +32,21 @@ TEST_F(VirtualCards, NoticesAreQueuedToEveryHandleOfTheDeviceOnlyOnRealChanges)
     other.OnControlChange = [&](TAudioMixer *, uint32_t, uint32_t) { ++otherCount; };
 
     ASSERT_TRUE(first.WriteLineVolume(0, -1, 1000, 1000, -1));
-    EXPECT_EQ(firstCount, 0) << "never delivered inside the call";
     processEvents();
-    EXPECT_EQ(firstCount, 1);
-    EXPECT_EQ(secondCount, 1);
-    EXPECT_EQ(otherCount, 0) << "another device's handles hear nothing";
-    EXPECT_EQ(lastId, driver->findControl(0, 0, -1, MIXERCONTROL_CONTROLTYPE_VOLUME)->info.dwControlID);
-
-    first.WriteLineVolume(0, -1, 1000, 1000, 0);
-    processEvents();
-    EXPECT_EQ(firstCount, 1) << "writing the values a control holds posts nothing";
+    EXPECT_EQ(firstCount + secondCount, 0) << "what we write ourselves is no news";
 
     VirtualControl *vol = driver->findControl(0, 0, 0, MIXERCONTROL_CONTROLTYPE_VOLUME);
     driver->changeValues(0, *vol, {5, 6});
+    EXPECT_EQ(firstCount, 0) << "never delivered inside the call";
     processEvents();
-    EXPECT_EQ(firstCount, 2) << "a change by another program is announced";
+    EXPECT_EQ(firstCount, 1) << "a change by another program is announced";
+    EXPECT_EQ(secondCount, 1);
+    EXPECT_EQ(otherCount, 0) << "another device's handles hear nothing";
+    EXPECT_EQ(lastId, vol->info.dwControlID);
+
+    driver->changeValues(0, *vol, {5, 6});
+    processEvents();
+    EXPECT_EQ(firstCount, 1) << "the values a control holds already are no change";
 }
 
 TEST_F(VirtualCards, FaderValuesAreKeptWithinTheirBounds)

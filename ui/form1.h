@@ -111,8 +111,11 @@ public:
 
     // Set-up: rebuilds both mixer windows for the card cardIndex.
     void Button1Click();
-    // Refresh: reopens the card and reads every strip in use of both windows.
+    // Refresh: reads every strip in use of both windows, and the knobs.
     void Button5Click();
+    // Reads what shows the control `id`: the strips of both windows whose
+    // line holds it (or whose lamp is one of its items) and the knobs.
+    void refreshControl(uint32_t id);
     // Controller discovery: finds the destinations and binds strips and knobs.
     void Button4Click();
     // Strip initialisation: names the strips and sets their layouts.
@@ -147,6 +150,7 @@ public:
     static QString playIconHint(); // the tool tip's fixed text
     void stripUpdated(int s) override;
 
+    // A control changed outside Sonvane (ID 0: any of them).
     void MixerControlChange(TAudioMixer *Sender, uint32_t MixerH, uint32_t ID);
     void Mixer1ControlChange(TAudioMixer *Sender, uint32_t MixerH, uint32_t ID);
     // The card's lines changed (a sound server's streams came or went, or

@@ -52,6 +52,12 @@ public:
 
     // getc1 ...: reads strip s from the card into its widgets.
     void getc(int s);
+    // Shows a strip muted (a recording strip: selected) or not: its lamp,
+    // and a recording strip's name plate.
+    void showMute(Strip &s, bool muted);
+    // Whether strip s shows control `id`: a control of its line, or the
+    // destination's selection whose item is its lamp.
+    bool stripShows(const Strip &s, uint32_t id) const;
     // editc1 ...: writes strip s (main edit, mute, extra switches) to the card.
     void editc(int s);
     // editc12, editc22 ...: writes strip s driven by its right edit.

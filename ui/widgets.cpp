@@ -108,6 +108,12 @@ void TMaskEdit::showRead(const QString &t, int32_t raw)
     FReadRaw = raw;
 }
 
+void TMaskEdit::holds(int32_t raw)
+{
+    FReadText = text();
+    FReadRaw = raw;
+}
+
 std::optional<int32_t> TMaskEdit::readValue() const
 {
     if (FReadRaw < 0 || text() != FReadText)

@@ -58,6 +58,9 @@ public:
     // The card's exact value while the edit still shows what was read from
     // it (so writing an untouched channel leaves it as it is), else none.
     std::optional<int32_t> readValue() const;
+    // The value just written for the text it shows: a write carrying this
+    // channel along keeps it exactly, as it keeps a value read.
+    void holds(int32_t raw);
 
 protected:
     // A click into the small edit selects its value, so typing replaces it.

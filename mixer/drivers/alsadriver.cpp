@@ -64,6 +64,12 @@ AlsaMixerDriver::~AlsaMixerDriver() = default;
 void AlsaMixerDriver::attach(int device)
 {
     Device &d = *devices[static_cast<std::size_t>(device)];
+    // What the card holds at the start, so that its first event names only
+    // the controls it changed.
+    for (VirtualDestination &dest : card(device).destinations)
+        for (int s = -1; s < static_cast<int>(dest.sources.size()); ++s)
+            for (VirtualControl &control : (s < 0 ? dest.line : dest.sources[static_cast<std::size_t>(s)]).controls)
+                remember(device, s < 0 ? dest.line : dest.sources[static_cast<std::size_t>(s)], control);
     // Only devices whose descriptors do not wake for every event need the
     // timer; hardware cards are watched by their descriptors alone.
     if (d.elements->needsPolling() && !watcher->timer.isActive())
@@ -93,6 +99,7 @@ void AlsaMixerDriver::renewDevice(int device, std::unique_ptr<AlsaElements> elem
 {
     Device &d = *devices.at(static_cast<std::size_t>(device));
     replaceCard(device, mapAlsaCard(*elements));
+    std::erase_if(known, [device](const auto &k) { return k.first.first == device; });
     d.info = elements->elements();
     d.elements = std::move(elements);
     d.gone = false;
@@ -147,22 +154,21 @@ void AlsaMixerDriver::handleEvents()
         }
         if (changed.empty())
             continue;
-        // One notice per changed element, naming a control that shows it.
+        // One notice for each control that shows a changed element and now
+        // holds something else than we know: the card's events for our own
+        // writes are no news.
         std::sort(changed.begin(), changed.end());
         changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
         VirtualCard &c = card(device);
-        for (int e : changed) {
-            uint32_t id = 0;
-            for (VirtualDestination &dest : c.destinations)
-                for (int s = -1; s < static_cast<int>(dest.sources.size()) && !id; ++s) {
-                    VirtualLine &line = s < 0 ? dest.line : dest.sources[static_cast<std::size_t>(s)];
-                    for (VirtualControl &control : line.controls)
-                        if (!id && std::find(control.elements.begin(), control.elements.end(), e) != control.elements.end())
-                            id = control.info.dwControlID;
-                }
-            if (id)
-                postControlChange(device, id);
-        }
+        for (VirtualDestination &dest : c.destinations)
+            for (int s = -1; s < static_cast<int>(dest.sources.size()); ++s) {
+                VirtualLine &line = s < 0 ? dest.line : dest.sources[static_cast<std::size_t>(s)];
+                for (VirtualControl &control : line.controls)
+                    if (std::any_of(control.elements.begin(), control.elements.end(),
+                                    [&](int e) { return std::binary_search(changed.begin(), changed.end(), e); })
+                        && remember(device, line, control))
+                        postControlChange(device, control.info.dwControlID);
+            }
     }
 }
 
@@ -224,7 +230,35 @@ MMRESULT AlsaMixerDriver::readValues(int device, VirtualLine &, VirtualControl &
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT AlsaMixerDriver::writeValues(int device, VirtualLine &, VirtualControl &c, const MIXERCONTROLDETAILS *details)
+MMRESULT AlsaMixerDriver::writeValues(int device, VirtualLine &line, VirtualControl &c,
+                                      const MIXERCONTROLDETAILS *details)
+{
+    const MMRESULT result = writeDevice(device, c, details);
+    // What the card holds now (volumes come back quantised to its steps):
+    // its event for this write is then known as our own.
+    if (result == MMSYSERR_NOERROR)
+        remember(device, line, c);
+    return result;
+}
+
+bool AlsaMixerDriver::remember(int device, VirtualLine &line, VirtualControl &c)
+{
+    std::vector<int32_t> values(std::size_t{c.storedChannels} * c.items);
+    MIXERCONTROLDETAILS details;
+    details.dwControlID = c.info.dwControlID;
+    details.cChannels = c.storedChannels;
+    details.cMultipleItems = c.items > 1 ? c.items : 0;
+    details.paDetails = values.data();
+    if (readValues(device, line, c, &details) != MMSYSERR_NOERROR)
+        return false;
+    std::vector<int32_t> &seen = known[{device, c.info.dwControlID}];
+    if (seen == values)
+        return false;
+    seen = std::move(values);
+    return true;
+}
+
+MMRESULT AlsaMixerDriver::writeDevice(int device, VirtualControl &c, const MIXERCONTROLDETAILS *details)
 {
     Device &d = *devices[static_cast<std::size_t>(device)];
     if (d.gone)

@@ -117,6 +117,11 @@ protected:
 private:
     struct Device;
     std::vector<std::unique_ptr<Device>> devices;
+    MMRESULT writeDevice(int device, VirtualControl &c, const MIXERCONTROLDETAILS *details);
+    // Takes what the card holds for a control; true when that differs from
+    // what was known of it.
+    bool remember(int device, VirtualLine &line, VirtualControl &c);
+    std::map<std::pair<int, uint32_t>, std::vector<int32_t>> known; // by device and control
     class Watcher;
     std::unique_ptr<Watcher> watcher;
     void forget(int device);

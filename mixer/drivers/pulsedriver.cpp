@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -139,7 +140,7 @@ struct PulseMixerDriver::Impl
     QString productName;
 
     PulseState state;
-    QByteArray builtLayout, knownValues;
+    QByteArray builtLayout;
     uint64_t writeSeq = 0, defaultWritten = 0;
     std::map<uint32_t, std::array<int32_t, 2>> reported; // by line key
 
@@ -390,6 +391,18 @@ struct PulseMixerDriver::Impl
                 }
         if (defaultWritten > fetchSeq)
             next.defaultSource = state.defaultSource;
+        // What changed, by the server's hand: our own writes are in the
+        // known state already, so their echo shows no difference.
+        std::vector<std::tuple<int, int, uint32_t>> changed; // binding, object, index
+        for (int object : {PulseObject::Sink, PulseObject::Stream, PulseObject::Source})
+            for (const PulseItem &i : next.list(object)) {
+                const PulseItem *old = state.find(object, i.index);
+                if (!old || !pa_cvolume_equal(&old->volume, &i.volume))
+                    changed.emplace_back(PulseBinding::Volume, object, i.index);
+                if (!old || old->mute != i.mute)
+                    changed.emplace_back(PulseBinding::Mute, object, i.index);
+            }
+        const bool selectionChanged = next.defaultSource != state.defaultSource;
         state = std::move(next);
         if (productName.isEmpty())
             productName = state.server;
@@ -409,16 +422,27 @@ struct PulseMixerDriver::Impl
         }
         VirtualCard card = buildCard();
         const QByteArray layout = layoutOf(card);
-        const QByteArray values = valuesOf();
         if (layout != builtLayout) {
             builtLayout = layout;
-            knownValues = values;
             owner->replaceCard(0, std::move(card));
             if (!first)
                 owner->postNotice(0, MM_MIXM_LINE_CHANGE, 0);
-        } else if (values != knownValues) {
-            knownValues = values;
-            owner->postNotice(0, MM_MIXM_CONTROL_CHANGE, 0);
+        } else {
+            // One notice for each control whose value changed.
+            for (VirtualDestination &dest : owner->card(0).destinations)
+                for (int s = -1; s < static_cast<int>(dest.sources.size()); ++s) {
+                    const VirtualLine &line = s < 0 ? dest.line : dest.sources[static_cast<std::size_t>(s)];
+                    for (const VirtualControl &c : line.controls) {
+                        const bool news = c.binding == PulseBinding::Select
+                            ? selectionChanged
+                            : std::find(changed.begin(), changed.end(),
+                                        std::make_tuple(c.binding, c.direction,
+                                                        static_cast<uint32_t>(c.elements.front())))
+                                != changed.end();
+                        if (news)
+                            owner->postNotice(0, MM_MIXM_CONTROL_CHANGE, c.info.dwControlID);
+                    }
+                }
         }
         updateStream();
     }
@@ -516,18 +540,6 @@ struct PulseMixerDriver::Impl
                     out += ',' + QByteArray::number(c.info.dwControlType) + '/' + QByteArray::number(c.items);
                 for (const QString &n : d.line.controls.empty() ? QStringList() : d.line.controls.back().itemNames)
                     out += '/' + n.toUtf8();
-            }
-        return out;
-    }
-
-    QByteArray valuesOf()
-    {
-        QByteArray out = state.defaultSource.toUtf8();
-        for (int object : {PulseObject::Sink, PulseObject::Stream, PulseObject::Source})
-            for (const PulseItem &i : state.list(object)) {
-                out += '|' + QByteArray::number(i.index) + (i.mute ? 'm' : 's');
-                for (unsigned c = 0; c < i.volume.channels; ++c)
-                    out += ',' + QByteArray::number(i.volume.values[c]);
             }
         return out;
     }

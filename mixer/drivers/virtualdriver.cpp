@@ -254,7 +254,7 @@ MMRESULT VirtualMixerDriver::writeValues(int device, VirtualLine &, VirtualContr
         for (uint32_t i = 0; i < c->items; ++i)
             values[ch * c->items + i] = details->paDetails[from * c->items + i];
     }
-    changeValues(device, *c, values);
+    storeValues(*c, values);
     return MMSYSERR_NOERROR;
 }
 
@@ -271,6 +271,14 @@ VirtualControl *VirtualMixerDriver::findControl(int device, int dest, int source
 
 void VirtualMixerDriver::changeValues(int device, VirtualControl &control, const std::vector<int32_t> &values)
 {
+    // Only a real change is announced: a write that carries unchanged values
+    // along (a mute press, say) is no change to anyone watching.
+    if (storeValues(control, values))
+        postControlChange(device, control.info.dwControlID);
+}
+
+bool VirtualMixerDriver::storeValues(VirtualControl &control, const std::vector<int32_t> &values)
+{
     if (values.size() != control.values.size())
         throw std::invalid_argument("value count does not match the control");
     std::vector<int32_t> next = values;
@@ -279,12 +287,10 @@ void VirtualMixerDriver::changeValues(int device, VirtualControl &control, const
         || cls == MIXERCONTROL_CT_CLASS_NUMBER)
         for (int32_t &v : next)
             v = std::clamp(v, control.info.Bounds.lMinimum, control.info.Bounds.lMaximum);
-    // Only a real change is announced: a write that carries unchanged values
-    // along (a mute press, say) is no change to anyone watching.
     if (next == control.values)
-        return;
+        return false;
     control.values = std::move(next);
-    postControlChange(device, control.info.dwControlID);
+    return true;
 }
 
 void VirtualMixerDriver::setMeter(VirtualControl &control, const std::vector<int32_t> &values)

@@ -87,8 +87,13 @@ public:
     // The first control of `type` on a line, or null.
     VirtualControl *findControl(int device, int dest, int source, uint32_t type);
     // A change made by another program: stores the values (channel-major,
-    // storedChannels x items) and posts a notice when anything changed.
+    // storedChannels x items) and posts a notice naming the control when
+    // anything changed.  Sonvane's own writes post nothing: what it wrote,
+    // it shows already.
     void changeValues(int device, VirtualControl &control, const std::vector<int32_t> &values);
+    // Stores the values, kept within the control's bounds; true when they
+    // changed.
+    static bool storeValues(VirtualControl &control, const std::vector<int32_t> &values);
     // Fixes a meter's values (one per channel), stopping its test signal.
     void setMeter(VirtualControl &control, const std::vector<int32_t> &values);
     // Handles are numbered from `base` on (drivers chained together keep
