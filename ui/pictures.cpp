@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -382,25 +383,46 @@ namespace Pictures {
 
 QPixmap get(const QString &name, qreal dpr)
 {
+    return get(name, dpr, QSize());
+}
+
+QPixmap get(const QString &name, qreal dpr, QSize size)
+{
     const auto it = table().constFind(name);
     if (it == table().constEnd())
         return {};
+    if (size.isEmpty())
+        size = it->size;
     // Painting asks for a picture every time: keep the key cheap to make.
-    static QHash<QPair<QString, int>, QPixmap> cache;
-    const QPair<QString, int> key(name, qRound(dpr * 100));
-    auto cached = cache.constFind(key);
-    if (cached != cache.constEnd())
-        return *cached;
-    QPixmap pix(it->size * dpr);
+    struct Key
+    {
+        QString name;
+        int dpr;
+        QSize size;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash
+    {
+        std::size_t operator()(const Key &k) const
+        {
+            return qHash(k.name) ^ (std::size_t(k.dpr) << 1) ^ (std::size_t(k.size.width()) << 12)
+                ^ (std::size_t(k.size.height()) << 24);
+        }
+    };
+    static std::unordered_map<Key, QPixmap, KeyHash> cache;
+    const Key key{name, qRound(dpr * 100), size};
+    if (auto cached = cache.find(key); cached != cache.end())
+        return cached->second;
+    QPixmap pix(size * dpr);
     pix.setDevicePixelRatio(dpr);
     pix.fill(Qt::transparent);
     {
         QPainter p(&pix);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        it->draw(p, QSizeF(it->size));
+        it->draw(p, QSizeF(size));
     }
-    cache.insert(key, pix);
+    cache.emplace(key, pix);
     return pix;
 }
 

@@ -16,6 +16,9 @@ namespace Pictures {
 // The picture `name` at device pixel ratio `dpr` (cached).  An unknown name
 // or "rien" gives a null pixmap.
 QPixmap get(const QString &name, qreal dpr = 1.0);
+// The same drawn to fill `size` logical pixels: a picture stretched over a
+// widget is drawn at the widget's size once, not scaled at every paint.
+QPixmap get(const QString &name, qreal dpr, QSize size);
 // The picture's size in logical pixels; empty for an unknown name.
 QSize size(const QString &name);
 QStringList names();

@@ -38,13 +38,10 @@ void TImage::paintEvent(QPaintEvent *)
     if (FPicture.isEmpty())
         return;
     QPainter p(this);
-    const QPixmap pix = Pictures::get(FPicture, devicePixelRatioF());
-    if (Stretch) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(rect(), pix);
-    } else {
-        p.drawPixmap(0, 0, pix);
-    }
+    // A stretched picture is drawn at the widget's size, once: scaling it at
+    // every paint cost a smooth scale (run on a thread pool) each time.
+    p.drawPixmap(0, 0, Stretch ? Pictures::get(FPicture, devicePixelRatioF(), size())
+                               : Pictures::get(FPicture, devicePixelRatioF()));
 }
 
 void TImage::mousePressEvent(QMouseEvent *e)
