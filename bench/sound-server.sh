@@ -20,31 +20,64 @@
 # Then the Google Benchmarks of the peak meters, the drags, and reopening
 # the server's device, with that server up.
 #
-#   bench/sound-server.sh [--pulseaudio | --pipewire] [seconds]
+#   bench/sound-server.sh [--pulseaudio | --pipewire] [--only CASE[,CASE]]...
+#                         [--threads] [seconds]
 #
 # seconds is the length of each measure (10 by default); both servers run
-# unless one is named.  Each server takes 12 measures plus start-ups: about
-# 2.5 minutes a server at 10 s.
+# unless one is named.  --only runs just the cases named (meter, hidden,
+# streams), each with the baseline of its load, and leaves out the Google
+# Benchmarks, so that looking into one case does not cost the whole run.
+# --threads adds, under each of Sonvane's rows, its wake-ups/s thread by
+# thread (voluntary and involuntary switches), to tell which thread wakes.
+# SONVANE_BIN names the binary to measure (build/sonvane by default): a copy
+# is not relinked under the measure by a build in the same tree.  Each
+# server takes 12 measures plus start-ups: about 2.5 minutes a server at
+# 10 s.
 set -uo pipefail
+# A binary named relative to where the script was started from, before it
+# moves to the top of the tree.
+[ -z "${SONVANE_BIN:-}" ] || SONVANE_BIN=$(realpath -m -- "$SONVANE_BIN")
 cd "$(dirname "$0")/.."
 
-usage() { echo "usage: bench/sound-server.sh [--pulseaudio | --pipewire] [seconds]"; }
+usage() {
+  echo "usage: bench/sound-server.sh [--pulseaudio | --pipewire] [--only CASE[,CASE]]... [--threads] [seconds]"
+  echo "  CASE: meter, hidden, streams (all of them by default)"
+  echo "  SONVANE_BIN: the binary to measure (build/sonvane by default)"
+}
 servers=(pulseaudio pipewire)
 seconds=10
-for arg; do
-  case $arg in
+threads=0
+declare -A only=()
+add_only() {
+  local c n=0
+  for c in ${1//,/ }; do
+    case $c in
+      meter | hidden | streams) only[$c]=1 n=$((n + 1)) ;;
+      *) echo "sound-server.sh: no case '$c' (meter, hidden, streams)" >&2; usage >&2; exit 2 ;;
+    esac
+  done
+  ((n)) || { usage >&2; exit 2; }
+}
+while (($#)); do
+  case $1 in
     --pulseaudio) servers=(pulseaudio) ;;
     --pipewire) servers=(pipewire) ;;
+    --only) (($# >= 2)) || { usage >&2; exit 2; }; add_only "$2"; shift ;;
+    --only=*) add_only "${1#--only=}" ;;
+    --threads) threads=1 ;;
     -h | --help) usage; exit 0 ;;
     '' | *[!0-9.]* | *.*.*) usage >&2; exit 2 ;;
-    *) seconds=$arg ;;
+    *) seconds=$1 ;;
   esac
+  shift
 done
+# Whether case $1 is to run.
+wanted() { ((${#only[@]} == 0)) || [ -n "${only[$1]:-}" ]; }
 for tool in Xvfb trayer xdotool xwininfo python3 sox pactl pacat paplay setsid; do
   command -v "$tool" >/dev/null || { echo "sound-server.sh: needs $tool" >&2; exit 1; }
 done
 
-bin=$PWD/build/sonvane
+bin=${SONVANE_BIN:-$PWD/build/sonvane}
 bench=$PWD/build/bench/sonvane_bench
 hz=$(getconf CLK_TCK)
 # Start-up work (first paint, the answers to the first queries to the
@@ -174,21 +207,55 @@ snapshot() {
       awk -v l="$label" -F '[/:[:space:]]+' '{ print "ctx", l, $5, $NF }'
   done
 }
+# Each thread of process $1: "thr tid voluntary involuntary name", the name
+# last since it may hold spaces.
+thread_snapshot() {
+  local st
+  for st in "/proc/$1"/task/*/status; do
+    awk -v tid="${st%/status}" '
+      /^Name:/ { sub(/^Name:[[:space:]]*/, ""); name = $0 }
+      /^voluntary_ctxt_switches:/ { v = $2 }
+      /^nonvoluntary_ctxt_switches:/ { n = $2 }
+      END { if (name != "") { sub(/.*\//, "", tid); print "thr", tid, v, n, name } }' "$st" 2>/dev/null
+  done
+}
 blips() { [ -f "$root/blips" ] && wc -l <"$root/blips" || echo 0; }
 
 declare -A R
 # Measures for $seconds the program of pid $2 (none for a baseline) and the
 # server at once; keeps under $1: the program's CPU %, wake-ups/s, the
 # server's CPU %, whether a process died, and streams started per second.
+# With $3 set, also the program's switches/s thread by thread, under
+# $1.threads.
 measure() {
-  local key=$1 prog=${2:-} t0 t1 n0 n1 out
+  local key=$1 prog=${2:-} per_thread=${3:-} t0 t1 n0 n1 out
   n0=$(blips)
   t0=$(date +%s.%N)
-  { [ -z "$prog" ] || snapshot prog "$prog"; snapshot server "${server_pids[@]}"; } >"$root/s0"
+  {
+    [ -z "$prog" ] || snapshot prog "$prog"
+    snapshot server "${server_pids[@]}"
+    [ -z "$per_thread" ] || thread_snapshot "$prog"
+  } >"$root/s0"
   pause "$seconds"
-  { [ -z "$prog" ] || snapshot prog "$prog"; snapshot server "${server_pids[@]}"; } >"$root/s1"
+  {
+    [ -z "$prog" ] || snapshot prog "$prog"
+    snapshot server "${server_pids[@]}"
+    [ -z "$per_thread" ] || thread_snapshot "$prog"
+  } >"$root/s1"
   t1=$(date +%s.%N)
   n1=$(blips)
+  if [ -n "$per_thread" ]; then
+    # Busiest first; a thread that ended during the measure is marked, one
+    # that started counts from 0.
+    R[$key.threads]=$(awk -v t0="$t0" -v t1="$t1" '
+      $1 != "thr" { next }
+      { tid = $2; v = $3; n = $4; $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); name = $0 }
+      FNR == NR { v0[tid] = v; n0[tid] = n; nm[tid] = name; next }
+      { seen[tid] = 1; nm[tid] = name
+        printf "%9.1f %9.1f  %-8s %s\n", (v - v0[tid]) / (t1 - t0), (n - n0[tid]) / (t1 - t0), tid, name }
+      END { for (t in v0) if (!(t in seen)) printf "%9s %9s  %-8s %s (ended)\n", "-", "-", t, nm[t] }
+    ' "$root/s0" "$root/s1" | sort -k1,1gr)
+  fi
   # A thread that started during the measure counts from 0; one that ended
   # is lost.
   out=$(awk -v hz="$hz" -v t0="$t0" -v t1="$t1" -v n0="$n0" -v n1="$n1" '
@@ -223,6 +290,7 @@ run_one() {
   local key=$1 how=$2 name=$3
   shift 2
   R[$key.cpu]=
+  R[$key.threads]=
   if [ "$name" = sonvane ]; then
     ready "$bin" 900 || return 1
     set -- "$bin" "${@:2}"
@@ -241,7 +309,9 @@ run_one() {
   esac
   if wait_for 60 "$name to come up" "${up[@]}"; then
     pause "$settle"
-    measure "$key" "$prog"
+    local per_thread=
+    ((threads)) && [ "$name" = sonvane ] && per_thread=1
+    measure "$key" "$prog" "$per_thread"
     [ "${R[$key.died]}" = 1 ] && R[$key.cpu]="a process died while measured"
   else
     R[$key.cpu]="did not come up"
@@ -282,6 +352,13 @@ row() { # label, base, sonvane's key, peers' keys
       printf '%-18s %-44s  | %s\n' "" "" "$(figures "$peer" "$base")"
     fi
   done
+}
+# Sonvane's threads under its row, with --threads.
+thread_rows() {
+  [ -n "${R[$1.threads]:-}" ] || return 0
+  local line
+  printf '%-18s %9s %9s  %-8s %s\n' "" "vol/s" "invol/s" tid thread
+  while IFS= read -r line; do printf '%-18s %s\n' "" "$line"; done <<<"${R[$1.threads]}"
 }
 verdict() { awk "BEGIN { exit !($1) }" && echo meets || echo misses; }
 target() { printf '  target: %-56s %s\n' "$1" "$2"; }
@@ -361,63 +438,83 @@ one_server() {
   fi
   echo "== $(pactl info | sed -n 's/^Server Name: //p; s/^Server Version: /version /p' | paste -sd ' '), $seconds s per measure, each program alone with the server"
 
-  tone || { echo "  no stream would play"; stop "$load"; stop "$server"; return 1; }
-  baseline one before
-  run_one shown.sonvane shown sonvane --show play,vu
-  run_one shown.pavucontrol shown pavucontrol --tab=1
-  run_one hidden.sonvane tray sonvane
-  run_one hidden.volumeicon tray volumeicon
-  run_one hidden.pnmixer tray pnmixer
-  run_one hidden.pasystray tray pasystray
-  baseline one after
-  stop "$load"
-
-  churn || { echo "  short streams would not play"; stop "$load"; stop "$server"; return 1; }
-  baseline churn before
-  run_one churn.sonvane shown sonvane --show play,vu
-  run_one churn.pavucontrol shown pavucontrol --tab=1
-  baseline churn after
-  stop "$load"
-
-  base=${R[one.base]}
-  printf '%-18s server alone %5.2f %% (%.2f before, %.2f after)\n' "one stream" \
-    "$base" "${R[one.before.srv]}" "${R[one.after.srv]}"
-  row "meter shown" "$base" shown.sonvane shown.pavucontrol
-  if measured shown.sonvane && measured shown.pavucontrol; then
-    # A program's share of the server is what the server spends over its
-    # baseline; below the baseline is noise, counted as nothing.
-    local ours theirs
-    ours=$(awk -v c="${R[shown.sonvane.cpu]}" -v s="${R[shown.sonvane.srv]}" -v b="$base" \
-      'BEGIN { d = s - b; printf "%.2f", c + (d > 0 ? d : 0) }')
-    theirs=$(awk -v c="${R[shown.pavucontrol.cpu]}" -v s="${R[shown.pavucontrol.srv]}" -v b="$base" \
-      'BEGIN { d = s - b; printf "%.2f", c + (d > 0 ? d : 0) }')
-    target "sonvane + server share <= half of pavucontrol's" \
-      "$(verdict "$ours <= $theirs / 2") ($ours % vs $theirs % / 2)"
-  else
-    target "sonvane + server share <= half of pavucontrol's" "cannot tell"
-  fi
-  row "hidden in tray" "$base" hidden.sonvane hidden.volumeicon hidden.pnmixer hidden.pasystray
-  if measured hidden.sonvane; then
-    target "hidden: <= 5 wake-ups/s" "$(verdict "${R[hidden.sonvane.wake]} <= 5") (${R[hidden.sonvane.wake]}/s)"
-    local over
-    over=$(awk -v s="${R[hidden.sonvane.srv]}" -v b="$base" 'BEGIN { printf "%+.2f", s - b }')
-    target "hidden: server <= +0.10 % over baseline" "$(verdict "$over <= 0.10") ($over %)"
-  else
-    target "hidden: <= 5 wake-ups/s, server <= +0.10 %" "cannot tell"
+  if wanted meter || wanted hidden; then
+    tone || { echo "  no stream would play"; stop "$load"; stop "$server"; return 1; }
+    baseline one before
+    if wanted meter; then
+      run_one shown.sonvane shown sonvane --show play,vu
+      run_one shown.pavucontrol shown pavucontrol --tab=1
+    fi
+    if wanted hidden; then
+      run_one hidden.sonvane tray sonvane
+      run_one hidden.volumeicon tray volumeicon
+      run_one hidden.pnmixer tray pnmixer
+      run_one hidden.pasystray tray pasystray
+    fi
+    baseline one after
+    stop "$load"
   fi
 
-  base=${R[churn.base]}
-  printf '%-18s server alone %5.2f %% (%.2f before, %.2f after), %.1f streams started a second\n' \
-    "short streams" "$base" "${R[churn.before.srv]}" "${R[churn.after.srv]}" "${R[churn.before.rate]}"
-  row "streams come & go" "$base" churn.sonvane churn.pavucontrol
-  if measured churn.sonvane && measured churn.pavucontrol; then
-    target "streams: sonvane wake-ups <= pavucontrol's" \
-      "$(verdict "${R[churn.sonvane.wake]} <= ${R[churn.pavucontrol.wake]}") (${R[churn.sonvane.wake]}/s vs ${R[churn.pavucontrol.wake]}/s)"
-  else
-    target "streams: sonvane wake-ups <= pavucontrol's" "cannot tell"
+  if wanted streams; then
+    churn || { echo "  short streams would not play"; stop "$load"; stop "$server"; return 1; }
+    baseline churn before
+    run_one churn.sonvane shown sonvane --show play,vu
+    run_one churn.pavucontrol shown pavucontrol --tab=1
+    baseline churn after
+    stop "$load"
   fi
 
-  if ready "$bench" 300; then
+  if wanted meter || wanted hidden; then
+    base=${R[one.base]}
+    printf '%-18s server alone %5.2f %% (%.2f before, %.2f after)\n' "one stream" \
+      "$base" "${R[one.before.srv]}" "${R[one.after.srv]}"
+  fi
+  if wanted meter; then
+    row "meter shown" "$base" shown.sonvane shown.pavucontrol
+    thread_rows shown.sonvane
+    if measured shown.sonvane && measured shown.pavucontrol; then
+      # A program's share of the server is what the server spends over its
+      # baseline; below the baseline is noise, counted as nothing.
+      local ours theirs
+      ours=$(awk -v c="${R[shown.sonvane.cpu]}" -v s="${R[shown.sonvane.srv]}" -v b="$base" \
+        'BEGIN { d = s - b; printf "%.2f", c + (d > 0 ? d : 0) }')
+      theirs=$(awk -v c="${R[shown.pavucontrol.cpu]}" -v s="${R[shown.pavucontrol.srv]}" -v b="$base" \
+        'BEGIN { d = s - b; printf "%.2f", c + (d > 0 ? d : 0) }')
+      target "sonvane + server share <= half of pavucontrol's" \
+        "$(verdict "$ours <= $theirs / 2") ($ours % vs $theirs % / 2)"
+    else
+      target "sonvane + server share <= half of pavucontrol's" "cannot tell"
+    fi
+  fi
+  if wanted hidden; then
+    row "hidden in tray" "$base" hidden.sonvane hidden.volumeicon hidden.pnmixer hidden.pasystray
+    thread_rows hidden.sonvane
+    if measured hidden.sonvane; then
+      target "hidden: <= 5 wake-ups/s" "$(verdict "${R[hidden.sonvane.wake]} <= 5") (${R[hidden.sonvane.wake]}/s)"
+      local over
+      over=$(awk -v s="${R[hidden.sonvane.srv]}" -v b="$base" 'BEGIN { printf "%+.2f", s - b }')
+      target "hidden: server <= +0.10 % over baseline" "$(verdict "$over <= 0.10") ($over %)"
+    else
+      target "hidden: <= 5 wake-ups/s, server <= +0.10 %" "cannot tell"
+    fi
+  fi
+
+  if wanted streams; then
+    base=${R[churn.base]}
+    printf '%-18s server alone %5.2f %% (%.2f before, %.2f after), %.1f streams started a second\n' \
+      "short streams" "$base" "${R[churn.before.srv]}" "${R[churn.after.srv]}" "${R[churn.before.rate]}"
+    row "streams come & go" "$base" churn.sonvane churn.pavucontrol
+    thread_rows churn.sonvane
+    if measured churn.sonvane && measured churn.pavucontrol; then
+      target "streams: sonvane wake-ups <= pavucontrol's" \
+        "$(verdict "${R[churn.sonvane.wake]} <= ${R[churn.pavucontrol.wake]}") (${R[churn.sonvane.wake]}/s vs ${R[churn.pavucontrol.wake]}/s)"
+    else
+      target "streams: sonvane wake-ups <= pavucontrol's" "cannot tell"
+    fi
+  fi
+
+  # The benchmarks are no case: a run narrowed with --only leaves them out.
+  if ((${#only[@]} == 0)) && ready "$bench" 300; then
     echo "Google Benchmarks on $s:"
     "$bench" --benchmark_filter='BM_Peak|BM_Drag|BM_ReopenSoundServer' 2>/dev/null | grep -E '^BM_' ||
       echo "  none of BM_Peak, BM_Drag, BM_ReopenSoundServer ran"

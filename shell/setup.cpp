@@ -158,13 +158,21 @@ void TForm1::Mixer1ControlChange(TAudioMixer *, uint32_t, uint32_t)
 
 void TForm1::MixerLineChange(TAudioMixer *, uint32_t, uint32_t)
 {
+    // Lines come and go in bursts (applications starting and stopping
+    // sounds): one set-up for all the changes of a short while, rather than
+    // one for each.
+    if (!lineChangeTimer->isActive())
+        lineChangeTimer->start();
+}
+
+void TForm1::linesChanged()
+{
     // Strips bound by position must not be rebuilt under a drag or a
     // routine: try again once it is over.
     if (busyState != 0) {
         lineChangeTimer->start();
         return;
     }
-    lineChangeTimer->stop();
     // The metered line, to find again in the new tree: the same line (by
     // the identity the card gives it), else one of the same name.
     const bool playbackMeter = meterDest == playDest;

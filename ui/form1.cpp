@@ -141,7 +141,7 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     lineChangeTimer->setObjectName(QStringLiteral("lineChangeTimer"));
     lineChangeTimer->setSingleShot(true);
     lineChangeTimer->setInterval(200);
-    connect(lineChangeTimer, &QTimer::timeout, this, [this] { MixerLineChange(Mixer, 0, 0); });
+    connect(lineChangeTimer, &QTimer::timeout, this, &TForm1::linesChanged);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     meterClock = [clock] { return clock->elapsed(); };

@@ -154,10 +154,13 @@ public:
     void MixerControlChange(TAudioMixer *Sender, uint32_t MixerH, uint32_t ID);
     void Mixer1ControlChange(TAudioMixer *Sender, uint32_t MixerH, uint32_t ID);
     // The card's lines changed (a sound server's streams came or went, or
-    // its default device changed): both windows are set up again in place,
-    // keeping the metered line when it is still there.
+    // its default device changed): lineChangeTimer gathers the changes of
+    // its interval into one linesChanged().
     void MixerLineChange(TAudioMixer *Sender, uint32_t MixerH, uint32_t ID);
-    QTimer *lineChangeTimer = nullptr; // retries a line change that came while busy
+    // Both windows are set up again in place, keeping the metered line when
+    // it is still there; while busy, it waits for lineChangeTimer again.
+    void linesChanged();
+    QTimer *lineChangeTimer = nullptr; // 200 ms, once
     void ComboBox1Change();
 
     // The channel swap switch: shows and writes left and right exchanged.
