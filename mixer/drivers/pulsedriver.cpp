@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -149,6 +150,11 @@ struct PulseMixerDriver::Impl
     QTimer fetchTimer;
     bool fetching = false, fetchAgain = false;
     int pending = 0;
+    // What the server said changed since the last fetch: only those lists
+    // are asked for again (an application's sound coming or going needs
+    // the list of playback streams, nothing else).
+    enum Part : unsigned { ServerPart = 1, SinkPart = 2, SourcePart = 4, StreamPart = 8, AllParts = 15 };
+    unsigned wanted = AllParts;
     uint64_t fetchSeq = 0;
     PulseState incoming;
 
@@ -237,6 +243,7 @@ struct PulseMixerDriver::Impl
         switch (pa_context_get_state(c)) {
         case PA_CONTEXT_READY:
             self->ready = true;
+            self->wanted = AllParts;
             pa_context_set_subscribe_callback(c, &Impl::subscribed, self);
             unref(pa_context_subscribe(c,
                                        static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK
@@ -262,11 +269,19 @@ struct PulseMixerDriver::Impl
             pa_operation_unref(o);
     }
 
-    static void subscribed(pa_context *, pa_subscription_event_type_t, uint32_t, void *data)
+    static void subscribed(pa_context *, pa_subscription_event_type_t type, uint32_t, void *data)
     {
         // A burst of events is one fetch: the timer runs once the burst has
         // been read.
         auto *self = static_cast<Impl *>(data);
+        switch (type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) {
+        // An output that changes may have had applications moved to or
+        // from it, which PipeWire does not always announce.
+        case PA_SUBSCRIPTION_EVENT_SINK: self->wanted |= SinkPart | StreamPart; break;
+        case PA_SUBSCRIPTION_EVENT_SOURCE: self->wanted |= SourcePart; break;
+        case PA_SUBSCRIPTION_EVENT_SINK_INPUT: self->wanted |= StreamPart; break;
+        default: self->wanted |= AllParts; break;
+        }
         if (self->fetching)
             self->fetchAgain = true;
         else if (!self->fetchTimer.isActive())
@@ -282,12 +297,35 @@ struct PulseMixerDriver::Impl
         fetching = true;
         fetchAgain = false;
         fetchSeq = writeSeq;
+        // Before the first state, everything.
+        const unsigned asked = initialised ? wanted : unsigned(AllParts);
+        wanted = 0;
+        // The lists not asked for stay as they are.
         incoming = PulseState();
-        pending = 4;
-        unref(pa_context_get_server_info(context, &Impl::serverInfo, this));
-        unref(pa_context_get_sink_info_list(context, &Impl::sinkInfo, this));
-        unref(pa_context_get_source_info_list(context, &Impl::sourceInfo, this));
-        unref(pa_context_get_sink_input_info_list(context, &Impl::streamInfo, this));
+        if (!(asked & ServerPart)) {
+            incoming.server = state.server;
+            incoming.defaultSink = state.defaultSink;
+            incoming.defaultSource = state.defaultSource;
+        }
+        if (!(asked & SinkPart))
+            incoming.sinks = state.sinks;
+        if (!(asked & SourcePart))
+            incoming.sources = state.sources;
+        if (!(asked & StreamPart))
+            incoming.streams = state.streams;
+        pending = std::popcount(asked);
+        if (asked & ServerPart)
+            unref(pa_context_get_server_info(context, &Impl::serverInfo, this));
+        if (asked & SinkPart)
+            unref(pa_context_get_sink_info_list(context, &Impl::sinkInfo, this));
+        if (asked & SourcePart)
+            unref(pa_context_get_source_info_list(context, &Impl::sourceInfo, this));
+        if (asked & StreamPart)
+            unref(pa_context_get_sink_input_info_list(context, &Impl::streamInfo, this));
+        if (pending == 0) {
+            fetching = false;
+            apply();
+        }
     }
 
     void partDone()
