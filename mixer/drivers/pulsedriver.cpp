@@ -590,6 +590,7 @@ struct PulseMixerDriver::Impl
         if (stream) {
             pa_stream_set_read_callback(stream, nullptr, nullptr);
             pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_set_suspended_callback(stream, nullptr, nullptr);
             if (pa_stream_get_state(stream) == PA_STREAM_READY || pa_stream_get_state(stream) == PA_STREAM_CREATING)
                 pa_stream_disconnect(stream);
             pa_stream_unref(stream);
@@ -629,10 +630,10 @@ struct PulseMixerDriver::Impl
 
     // How much sound one fragment of the peak stream carries, and so how
     // often it wakes us.  Shown, one peak a fragment: the meters move with
-    // every frame.  Hidden, half a second of peaks a fragment: each peak
-    // still covers 40 ms, so no over-peak is lost or merged with the next,
-    // but we (and the server, which may then keep its output's buffers
-    // long) wake twice a second.  PipeWire's server sends a peak every
+    // every frame.  Hidden, a second of peaks a fragment: each peak still
+    // covers 40 ms, so no over-peak is lost or merged with the next, but we
+    // (and the server, which may then keep its output's buffers long) wake
+    // about once a second.  PipeWire's server sends a peak every
     // processing cycle (about 47 a second) whatever the rate asked for.
     pa_buffer_attr bufferAttr() const
     {
@@ -640,7 +641,7 @@ struct PulseMixerDriver::Impl
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
         const bool pipewire = state.server.contains(QLatin1String("PipeWire"));
-        const std::size_t frames = shown ? (pipewire ? 2 : 1) : (pipewire ? 24 : 12);
+        const std::size_t frames = shown ? (pipewire ? 2 : 1) : (pipewire ? 48 : 25);
         attr.fragsize = static_cast<uint32_t>(frames * sizeof(float) * static_cast<std::size_t>(streamChannels));
         return attr;
     }
@@ -722,6 +723,7 @@ struct PulseMixerDriver::Impl
             pa_stream_set_monitor_stream(stream, monitorOf);
         pa_stream_set_read_callback(stream, &Impl::peaksRead, this);
         pa_stream_set_state_callback(stream, &Impl::streamState, this);
+        pa_stream_set_suspended_callback(stream, &Impl::streamSuspended, this);
         streamChannels = channels;
         const pa_buffer_attr attr = bufferAttr();
         const QByteArray name = source.toUtf8();
@@ -736,6 +738,18 @@ struct PulseMixerDriver::Impl
         streamSource = source;
         streamMonitorOf = monitorOf;
         streamChannels = channels;
+    }
+
+    // The output went to sleep, nothing playing: a last fragment may never
+    // come, so the meters are told of the silence.
+    static void streamSuspended(pa_stream *s, void *data)
+    {
+        auto *self = static_cast<Impl *>(data);
+        if (s == self->stream && pa_stream_is_suspended(s) == 1) {
+            self->framePart = 0;
+            self->gathered.push_back({0, 0});
+            self->notifyArrived();
+        }
     }
 
     static void streamState(pa_stream *s, void *data)
