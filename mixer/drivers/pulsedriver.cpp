@@ -737,7 +737,6 @@ struct PulseMixerDriver::Impl
         streamKey = wantedKey;
         streamSource = source;
         streamMonitorOf = monitorOf;
-        streamChannels = channels;
     }
 
     // The output went to sleep, nothing playing: a last fragment may never
@@ -917,7 +916,7 @@ MMRESULT PulseMixerDriver::readValues(int, VirtualLine &line, VirtualControl &c,
         const bool live = impl.stream && impl.streamKey == key;
         for (uint32_t ch = 0; ch < details->cChannels; ++ch) {
             const float p = live ? impl.peak[std::min<std::size_t>(ch, impl.streamChannels - 1)] : 0.0f;
-            details->paDetails[ch] = static_cast<int32_t>(std::lround(std::clamp(p, 0.0f, 1.0f) * 32767.0f));
+            details->paDetails[ch] = Impl::toMeter(p);
         }
         // Each read gives the highest peak since the one before.
         if (live)
