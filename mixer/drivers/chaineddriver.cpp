@@ -105,6 +105,34 @@ bool ChainedMixerDriver::connected(uint32_t device)
     return p && p->connected(local);
 }
 
+std::vector<SoundEndpoint> ChainedMixerDriver::endpoints(uint32_t device, bool output)
+{
+    uint32_t local = 0;
+    MixerDriver *p = locate(device, &local);
+    return p ? p->endpoints(local, output) : std::vector<SoundEndpoint>();
+}
+
+bool ChainedMixerDriver::setDefaultEndpoint(uint32_t device, bool output, const QString &id)
+{
+    uint32_t local = 0;
+    MixerDriver *p = locate(device, &local);
+    return p && p->setDefaultEndpoint(local, output, id);
+}
+
+LineDetails ChainedMixerDriver::lineDetails(uint32_t device, uint32_t line)
+{
+    uint32_t local = 0;
+    MixerDriver *p = locate(device, &local);
+    return p ? p->lineDetails(local, line) : LineDetails();
+}
+
+bool ChainedMixerDriver::moveLine(uint32_t device, uint32_t line, const QString &endpointId)
+{
+    uint32_t local = 0;
+    MixerDriver *p = locate(device, &local);
+    return p && p->moveLine(local, line, endpointId);
+}
+
 MixerDriver *systemMixerDriver()
 {
     std::unique_ptr<PulseMixerDriver> server(PulseMixerDriver::connect());

@@ -25,6 +25,10 @@ public:
     MMRESULT setControlDetails(HMIXER handle, const MIXERCONTROLDETAILS *details, uint32_t flags) override;
     bool watchPeaks(uint32_t device, int dest, int conn, bool shown, PeaksArrived arrived) override;
     bool connected(uint32_t device) override;
+    std::vector<SoundEndpoint> endpoints(uint32_t device, bool output) override;
+    bool setDefaultEndpoint(uint32_t device, bool output, const QString &id) override;
+    LineDetails lineDetails(uint32_t device, uint32_t line) override;
+    bool moveLine(uint32_t device, uint32_t line, const QString &endpointId) override;
 
     MixerDriver *part(std::size_t n) const { return parts.at(n).get(); }
 

@@ -36,6 +36,11 @@ public:
         return inner->getControlDetails(handle, details, flags);
     }
     bool connected(uint32_t device) override { return inner->connected(device); }
+    std::vector<SoundEndpoint> endpoints(uint32_t device, bool output) override
+    {
+        return inner->endpoints(device, output);
+    }
+    LineDetails lineDetails(uint32_t device, uint32_t line) override { return inner->lineDetails(device, line); }
     // Accepted, so that the windows go on exactly as after a real write.
     MMRESULT setControlDetails(HMIXER, const MIXERCONTROLDETAILS *, uint32_t) override { return MMSYSERR_NOERROR; }
 
@@ -107,4 +112,9 @@ void MixerDeviceEvents::announceDevices()
 void MixerDeviceEvents::announceConnection()
 {
     QMetaObject::invokeMethod(instance(), &MixerDeviceEvents::connectionChanged, Qt::QueuedConnection);
+}
+
+void MixerDeviceEvents::announceEndpoints()
+{
+    QMetaObject::invokeMethod(instance(), &MixerDeviceEvents::endpointsChanged, Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -21,6 +22,23 @@ struct PeakPair
 // Peaks as they arrive, oldest first: each covers its own stretch of sound,
 // so a loud moment shows in exactly one of them.
 using PeaksArrived = std::function<void(const std::vector<PeakPair> &)>;
+
+// A place sound goes to (an output) or comes from (an input) on a device
+// that has several, such as a sound server's sinks and sources.
+struct SoundEndpoint
+{
+    QString id;      // the device's own name for it, stable while it exists
+    QString caption; // what the user reads
+    bool isDefault = false;
+};
+
+// What a driver knows of a line beyond its fixed-size names.
+struct LineDetails
+{
+    QString name;     // the whole name; empty when the line's name is whole
+    QString endpoint; // id of the endpoint an application's stream uses
+    bool movable = false; // whether moveLine can send it elsewhere
+};
 
 // A device notice (line or control change), delivered through the Qt event
 // loop to the notice target given when the device was opened.  Drivers post
@@ -75,6 +93,36 @@ public:
         return false;
     }
 
+    // The outputs (`output` true) or inputs of device `device`; none for a
+    // device that has only one of each.
+    virtual std::vector<SoundEndpoint> endpoints(uint32_t device, bool output)
+    {
+        (void)device, (void)output;
+        return {};
+    }
+    // Makes an endpoint the default one; the streams on the old default move
+    // with it.  True when the request went out: the device's line and
+    // endpoint notices follow once it is done.
+    virtual bool setDefaultEndpoint(uint32_t device, bool output, const QString &id)
+    {
+        (void)device, (void)output, (void)id;
+        return false;
+    }
+    // The line whose identity (MIXERLINE::dwUser) is `line`: its whole name
+    // and where it plays.
+    virtual LineDetails lineDetails(uint32_t device, uint32_t line)
+    {
+        (void)device, (void)line;
+        return {};
+    }
+    // Sends one application's stream (a line, by its dwUser) to another
+    // endpoint; the line stays where it is among the lines.
+    virtual bool moveLine(uint32_t device, uint32_t line, const QString &endpointId)
+    {
+        (void)device, (void)line, (void)endpointId;
+        return false;
+    }
+
     // Whether device `device` reaches what it shows.  A sound server that
     // went away keeps its device with the last values it had, but nothing
     // can be read from it or written to it until it comes back.
@@ -109,10 +157,13 @@ public:
     static MixerDeviceEvents *instance();
     static void announceDevices();
     static void announceConnection();
+    static void announceEndpoints();
 
 signals:
     void devicesChanged();
     void connectionChanged();
+    // An endpoint came, went, was renamed or became the default.
+    void endpointsChanged();
 };
 
 // Makes the devices read-only for as long as it lives.

@@ -52,7 +52,11 @@ try:
     steps.check("Sonvane knows the tray is there", r is not None)
     r = report_when(BIN, lambda r: not r["playback"]["visible"] and not r["recording"]["visible"])
     steps.check("the mixers shown meanwhile, untouched, go to the tray", r is not None)
-    x, y, w, h = tray_icons()[0]
+    # A tray that has just come may ask the icons to dock again: click
+    # one only once all four are in place.
+    icons = until(lambda: len(tray_icons()) >= 4 and tray_icons())
+    steps.check("the icons are docked", bool(icons))
+    x, y, w, h = icons[0]
     xdo("mousemove", x + w // 2, y + h // 2)
     xdo("click", 3)
     steps.check("a right click on an icon opens the menu", report_when(BIN, lambda r: r["state"]["menu"]))
