@@ -174,6 +174,31 @@ bool TAudioMixer::WatchPeaks(int Dest, int Conn, bool shown, PeaksArrived arrive
                                               std::move(arrived));
 }
 
+std::vector<SoundEndpoint> TAudioMixer::Endpoints(bool output) const
+{
+    if (FMixerId < 0)
+        return {};
+    return MixerDriver::current()->endpoints(static_cast<uint32_t>(FMixerId), output);
+}
+
+bool TAudioMixer::SetDefaultEndpoint(bool output, const QString &id)
+{
+    return FMixerId >= 0 && MixerDriver::current()->setDefaultEndpoint(static_cast<uint32_t>(FMixerId), output, id);
+}
+
+LineDetails TAudioMixer::Details(const MIXERLINE &line) const
+{
+    if (FMixerId < 0)
+        return {};
+    return MixerDriver::current()->lineDetails(static_cast<uint32_t>(FMixerId), line.dwUser);
+}
+
+bool TAudioMixer::MoveLine(const MIXERLINE &line, const QString &endpointId)
+{
+    return FMixerId >= 0
+           && MixerDriver::current()->moveLine(static_cast<uint32_t>(FMixerId), line.dwUser, endpointId);
+}
+
 TAudioMixer::~TAudioMixer()
 {
     CloseDevice();

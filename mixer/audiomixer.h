@@ -168,6 +168,16 @@ public:
     // polled; `shown` says whether anyone sees them (see MixerDriver).
     bool WatchPeaks(int Dest, int Conn, bool shown, PeaksArrived arrived);
 
+    // Where the open device's sound can go (`output`) or come from, when it
+    // has a choice (a sound server's outputs and inputs); empty otherwise.
+    std::vector<SoundEndpoint> Endpoints(bool output) const;
+    // Makes an endpoint the default; the streams on the old one follow it.
+    bool SetDefaultEndpoint(bool output, const QString &id);
+    // What the device knows of a line of its tree beyond its short names.
+    LineDetails Details(const MIXERLINE &line) const;
+    // Sends one application's line to another output.
+    bool MoveLine(const MIXERLINE &line, const QString &endpointId);
+
     // One value request on a control of the open device: `channels` x
     // max(1, items) entries into `values`, which holds `capacity` entries.
     // Refused (false) when the request would not fit.

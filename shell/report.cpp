@@ -145,6 +145,28 @@ QJsonObject describeWindow(TSkinWindow *window, QLabel *title)
     return o;
 }
 
+// A menu's items as they show, with where each lies on the screen while
+// the menu is open, for pointing at it.
+QJsonArray describeMenu(QMenu *menu)
+{
+    QJsonArray items;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        QJsonObject item;
+        item[QStringLiteral("name")] = a->objectName();
+        item[QStringLiteral("caption")] = shownCaption(a->text());
+        item[QStringLiteral("checked")] = a->isChecked();
+        item[QStringLiteral("enabled")] = a->isEnabled();
+        if (menu->isVisible()) {
+            const QRect r(menu->mapToGlobal(menu->actionGeometry(a).topLeft()), menu->actionGeometry(a).size());
+            item[QStringLiteral("rect")] = QJsonArray{r.x(), r.y(), r.width(), r.height()};
+        }
+        items.append(item);
+    }
+    return items;
+}
+
 } // namespace
 
 QJsonObject makeReport()
@@ -204,8 +226,15 @@ QJsonObject makeReport()
     overPeak[QStringLiteral("count")] = overPeakCount;
     overPeak[QStringLiteral("events")] = Form2->ComboBox4->count();
 
+    QJsonObject menus;
+    menus[QStringLiteral("tray")] = describeMenu(rec->PopupMenu);
+    for (TMixerWindow *w : std::initializer_list<TMixerWindow *>{Form1, rec})
+        if (w->streamMenu->isVisible())
+            menus[QStringLiteral("stream")] = describeMenu(w->streamMenu);
+
     QJsonObject report;
     report[QStringLiteral("state")] = state;
+    report[QStringLiteral("menus")] = menus;
     report[QStringLiteral("overPeak")] = overPeak;
     report[QStringLiteral("playback")] = play;
     report[QStringLiteral("recording")] = recording;

@@ -3,6 +3,7 @@
 
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
+#include "shell/outputs.h"
 #include "shell/messages.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -95,6 +96,7 @@ void TForm1::Button1Click()
     watchMeteredLine();
 
     knownCardName = Mixer->ProductName();
+    showWholeNames();
     busyState = 0;
 }
 

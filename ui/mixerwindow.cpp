@@ -2,12 +2,15 @@
 
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
+#include "shell/outputs.h"
 #include "ui/form1.h"
 #include "ui/rec.h"
 #include "ui/widgets.h"
 
 #include <QEvent>
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,6 +32,8 @@ TMixerWindow::TMixerWindow(const char *name, bool playback, int repeatInterval)
     Timer4->setInterval(repeatInterval);
     this->repeatInterval = repeatInterval;
     connect(Timer4, &QTimer::timeout, this, &TMixerWindow::Timer4Timer);
+    streamMenu = new QMenu(this);
+    streamMenu->setObjectName(QStringLiteral("streamMenu"));
 }
 
 void TMixerWindow::wireStrips(std::span<Strip> strips)
@@ -96,9 +101,28 @@ void TMixerWindow::wireStrips(std::span<Strip> strips)
             meter->OnMouseDown = [this, n](QMouseEvent *) { meterMouseDown(n); };
             meter->OnMouseUp = [this](QMouseEvent *) { meterMouseUp(); };
         }
-        s.nameLabel->OnMouseDown = [this, sp](QMouseEvent *) { nameMouseDown(*sp); };
-        s.nameLabel->OnMouseUp = [this, sp](QMouseEvent *) { nameMouseUp(*sp); };
+        // The left button shows the whole name; the right one opens the
+        // menu of outputs of an application's strip (contextMenuFor).
+        s.nameLabel->OnMouseDown = [this, sp](QMouseEvent *e) {
+            if (e->button() == Qt::LeftButton)
+                nameMouseDown(*sp);
+        };
+        s.nameLabel->OnMouseUp = [this, sp](QMouseEvent *e) {
+            if (e->button() == Qt::LeftButton)
+                nameMouseUp(*sp);
+        };
+        s.nameLabel->installEventFilter(this);
     }
+}
+
+bool TMixerWindow::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::ContextMenu)
+        for (const Strip &s : FStrips)
+            if (watched == s.nameLabel && s.inUse()
+                && openStreamMenu(this, s, static_cast<QContextMenuEvent *>(e)->globalPos()))
+                return true;
+    return TSkinWindow::eventFilter(watched, e);
 }
 
 void TMixerWindow::wireStepButton(TSpeedButton *button, int code)

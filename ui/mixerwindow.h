@@ -10,6 +10,7 @@
 #include <span>
 
 class QLabel;
+class QMenu;
 class QMouseEvent;
 class QTimer;
 class QWheelEvent;
@@ -33,6 +34,7 @@ public:
     int repeatInterval = 0;       // its interval once repeating
 
     QLabel *Label14 = nullptr;  // title
+    QMenu *streamMenu = nullptr; // the outputs an application's stream can go to
 
     // Shows whether the device reaches what the strips show.  While it does
     // not, the strips are dimmed and take no input, their hint says why, and
@@ -95,6 +97,8 @@ public:
     void placeFirstTime() override { placeMixersDocked(); }
 
 protected:
+    // A right click on an application's name opens its menu of outputs.
+    bool eventFilter(QObject *watched, QEvent *e) override;
     // Escape hides the window as its "X" does.
     void keyPressEvent(QKeyEvent *e) override;
     void hideEvent(QHideEvent *e) override;

@@ -2,6 +2,7 @@
 
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
+#include "shell/outputs.h"
 #include "ui/form1.h"
 #include "ui/panel.h"
 #include "ui/trayicon.h"
@@ -96,6 +97,16 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
     save = item(PopupMenu, "save", QStringLiteral("Save your configuration"));
     connect(save, &QAction::triggered, this, &Trec::saveClick);
     OK = item(PopupMenu, "OK", QStringLiteral("OK, close the menu..."));
+
+    // The outputs and inputs as the device has them when the menu opens,
+    // and anew while it is open when one comes or goes.
+    connect(PopupMenu, &QMenu::aboutToShow, this,
+            [this] { fillEndpointItems(PopupMenu, Option->menuAction(), endpointItems); });
+    connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::endpointsChanged, this, [this] {
+        if (PopupMenu->isVisible())
+            fillEndpointItems(PopupMenu, Option->menuAction(), endpointItems);
+        showWholeNames();
+    });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

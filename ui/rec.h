@@ -6,6 +6,7 @@
 #include "ui/mixerwindow.h"
 
 #include <array>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -38,6 +39,8 @@ public:
     QAction *Quit1 = nullptr;
     QAction *save = nullptr;
     QAction *OK = nullptr;
+    // The card's outputs and inputs, filled in as the menu opens.
+    std::vector<QAction *> endpointItems;
 
     QTimer *Timer1 = nullptr; // docking, 300 ms
 
