@@ -213,14 +213,34 @@ class Tray:
 
 
 class SoundServer:
-    """A private PulseAudio daemon in the session's runtime directory, with a
-    null output "One" and an input "Mic", and applications playing on it."""
+    """A private sound server in the session's runtime directory, with a
+    null output "One" and an input "Mic", and applications playing on it:
+    PulseAudio, or PipeWire with its PulseAudio interface."""
 
-    def __init__(self):
+    def __init__(self, kind="pulseaudio"):
+        self.kind = kind
         self.proc = None
         self.players = []
 
     def start(self):
+        if self.kind == "pipewire":
+            # Its own bus and state, so that nothing of the user's leaks in.
+            run_dir = os.environ["XDG_RUNTIME_DIR"]
+            env = dict(os.environ, XDG_STATE_HOME=run_dir + "/state", XDG_CONFIG_HOME=run_dir + "/pw-config")
+            self.proc = subprocess.Popen(
+                ["dbus-run-session", "--", "sh", "-c",
+                 'rm -f "$XDG_RUNTIME_DIR/pipewire-0"; pipewire & '
+                 'while [ ! -S "$XDG_RUNTIME_DIR/pipewire-0" ]; do sleep 0.05; done; '
+                 "wireplumber & pipewire-pulse & wait"],
+                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+            if not until(lambda: subprocess.run(["pactl", "info"], capture_output=True).returncode == 0):
+                return False
+            self.add_output("one", "One")
+            self.add_input("mic", "Mic")
+            return until(lambda: subprocess.run(["pactl", "set-default-sink", "one"]).returncode == 0
+                         and subprocess.run(["pactl", "set-default-source", "mic"]).returncode == 0
+                         and run("pactl", "get-default-sink", check=False).strip() == "one"
+                         and run("pactl", "get-default-source", check=False).strip() == "mic")
         self.proc = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=yes",
              "--load=module-native-protocol-unix",
@@ -228,6 +248,34 @@ class SoundServer:
              "--load=module-null-source source_name=mic description=Mic"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         return until(lambda: subprocess.run(["pactl", "info"], capture_output=True).returncode == 0)
+
+    def add_output(self, name, description):
+        """Loads a null output, as a headset plugged in; returns its module."""
+        return run("pactl", "load-module", "module-null-sink", "sink_name=" + name,
+                   "sink_properties=device.description=" + description).strip()
+
+    def add_input(self, name, description):
+        if self.kind == "pipewire":
+            return run("pactl", "load-module", "module-null-sink", "sink_name=" + name,
+                       "media.class=Audio/Source/Virtual", "sink_properties=device.description=" + description).strip()
+        return run("pactl", "load-module", "module-null-source", "source_name=" + name,
+                   "description=" + description).strip()
+
+    def stream_outputs(self):
+        """Each playing application's output: {application: output name}."""
+        sinks = {}
+        for line in run("pactl", "list", "short", "sinks", check=False).splitlines():
+            fields = line.split("\t")
+            if len(fields) > 1:
+                sinks[fields[0]] = fields[1]
+        outputs, sink = {}, None
+        for line in run("pactl", "list", "sink-inputs", check=False).splitlines():
+            line = line.strip()
+            if line.startswith("Sink: "):
+                sink = sinks.get(line[len("Sink: "):])
+            elif line.startswith("application.name = "):
+                outputs[line[len("application.name = "):].strip('"')] = sink
+        return outputs
 
     def name(self):
         for line in run("pactl", "info", check=False).splitlines():
