@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QMenu>
+#include <QTimer>
 
 #include <utility>
 #include <vector>
@@ -194,6 +195,8 @@ QJsonObject makeReport()
     state[QStringLiteral("trayPresent")] = trayPresent;
     state[QStringLiteral("splash")] = Form3 && Form3->isVisible();
     state[QStringLiteral("menu")] = rec->PopupMenu->isVisible();
+    // Lines came or went and the strips wait for a gesture to end.
+    state[QStringLiteral("linesPending")] = Form1->lineChangeTimer->isActive();
     state[QStringLiteral("message")] = shownMessage();
 
     QJsonObject play = describeWindow(Form1, Form1->Label14);
