@@ -96,7 +96,8 @@ QString usageText()
         "  --report                        start without showing a window, print the state of\n"
         "                                  both mixers as JSON and exit\n"
         "  --report-running                print the report of the Sonvane that is running\n"
-        "  --show play,rec,vu              show these windows once started\n"
+        "  --show play,rec,vu              show these windows once started, or in the\n"
+        "                                  Sonvane running already\n"
         "  --help                          show this help\n"
         "  --version                       show the version\n");
 }
@@ -224,6 +225,10 @@ int sonvaneMain(int argc, char **argv)
     SingleInstanceLock lock;
     if (!lock.acquire()) {
         MixerDriver::install(nullptr);
+        // Asked for a window: the running Sonvane shows it.  A plain second
+        // start says it is running already.
+        if (!options.show.isEmpty() && askRunningToShow(options.show))
+            return 0;
         MessageDlg(QStringLiteral("Sonvane is already loaded..."), TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
         return 0;
     }

@@ -13,6 +13,7 @@
 #include "ui/widgets.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QMenu>
@@ -195,6 +196,7 @@ QJsonObject makeReport()
     state[QStringLiteral("trayPresent")] = trayPresent;
     state[QStringLiteral("splash")] = Form3 && Form3->isVisible();
     state[QStringLiteral("menu")] = rec->PopupMenu->isVisible();
+    state[QStringLiteral("active")] = QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
     // Lines came or went and the strips wait for a gesture to end.
     state[QStringLiteral("linesPending")] = Form1->lineChangeTimer->isActive();
     state[QStringLiteral("message")] = shownMessage();
