@@ -40,6 +40,15 @@ int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? mrYes : mrNo;
     }
+    if (buttons == TMsgDlgButtons::mbYesNoCancel) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        switch (box.exec()) {
+        case QMessageBox::Yes: return mrYes;
+        case QMessageBox::No: return mrNo;
+        default: return mrCancel;
+        }
+    }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return mrOk;

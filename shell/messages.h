@@ -10,8 +10,9 @@
 #include <functional>
 
 enum class TMsgDlgType { mtWarning, mtInformation, mtConfirmation, mtError };
-enum class TMsgDlgButtons { mbOK, mbYesNo };
-enum TModalResult { mrOk = 1, mrYes = 6, mrNo = 7 };
+enum class TMsgDlgButtons { mbOK, mbYesNo, mbYesNoCancel };
+// Escape answers mrNo to a yes-or-no question, mrCancel where Cancel is offered.
+enum TModalResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons);
 // The text of the message box on screen now, if one is.

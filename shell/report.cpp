@@ -10,6 +10,7 @@
 #include "ui/form3.h"
 #include "ui/form2.h"
 #include "ui/rec.h"
+#include "ui/trayicon.h"
 #include "ui/widgets.h"
 
 #include <QAction>
@@ -196,6 +197,7 @@ QJsonObject makeReport()
     state[QStringLiteral("trayPresent")] = trayPresent;
     state[QStringLiteral("splash")] = Form3 && Form3->isVisible();
     state[QStringLiteral("menu")] = rec->PopupMenu->isVisible();
+    state[QStringLiteral("trayClickPending")] = Form1->TrayIconF1->clickPending() || rec->TrayIconF1->clickPending();
     state[QStringLiteral("active")] = QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
     // Lines came or went and the strips wait for a gesture to end.
     state[QStringLiteral("linesPending")] = Form1->lineChangeTimer->isActive();

@@ -289,11 +289,25 @@ void Trec::saveClick()
 void Trec::Quit1Click()
 {
     Timer1->stop();
+    std::vector<QWidget *> shown;
     for (QWidget *w : std::initializer_list<QWidget *>{Form1, rec, Form2, Form4})
-        w->hide();
-    if (MessageDlg(QStringLiteral("Do you want to save your configuration before exit?"),
-                   TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNo)
-        == mrYes) {
+        if (w->isVisible()) {
+            shown.push_back(w);
+            w->hide();
+        }
+    const int answer = MessageDlg(QStringLiteral("Do you want to save your configuration before exit?"),
+                                  TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel);
+    if (answer == mrCancel) {
+        // Sonvane stays as it was; without a tray, closing the last mixer
+        // asked, and both come back as nothing else could bring them.
+        for (QWidget *w : shown)
+            w->show();
+        if (!trayPresent && !Form1->isVisible() && !rec->isVisible())
+            Form1->trayiconf1bClick();
+        rec->startDocking();
+        return;
+    }
+    if (answer == mrYes) {
         QString error;
         if (!saveConfiguration(error)) {
             // Nothing is lost: Sonvane stays in the tray, or shows its mixers

@@ -30,6 +30,14 @@
 
 namespace {
 
+// A click on an icon, once its wait for a second click (a double click) is
+// over.
+void click(TTrayIcon *icon)
+{
+    emit icon->activated(QSystemTrayIcon::Trigger);
+    QTest::qWaitFor([icon] { return !icon->clickPending(); }, 30000);
+}
+
 class Tray : public WindowsTest
 {
 protected:
@@ -61,9 +69,9 @@ TEST_F(Tray, IconsAndTheirHints)
     EXPECT_FALSE(Form1->TrayIconF2->isVisible()) << "inactive until the start timer";
 
     // Clicks do nothing while starting up.
-    emit Form1->TrayIconF2->activated(QSystemTrayIcon::Trigger);
-    emit rec->TrayIconF1->activated(QSystemTrayIcon::Trigger);
-    emit Form2->TrayIconF1->activated(QSystemTrayIcon::Trigger);
+    click(Form1->TrayIconF2);
+    click(rec->TrayIconF1);
+    click(Form2->TrayIconF1);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_FALSE(rec->isVisible());
     EXPECT_FALSE(Form2->isVisible());
@@ -72,7 +80,7 @@ TEST_F(Tray, IconsAndTheirHints)
 TEST_F(Tray, TheTwoWindowIconShowsAndHidesBoth)
 {
     startRunning();
-    emit Form1->TrayIconF2->activated(QSystemTrayIcon::Trigger);
+    click(Form1->TrayIconF2);
     EXPECT_TRUE(rec->isVisible());
     EXPECT_TRUE(rec->SmoothShow1->Forward);
     EXPECT_TRUE(Form1->SmoothShow1->Enabled) << "armed for the playback window's timer";
@@ -81,16 +89,16 @@ TEST_F(Tray, TheTwoWindowIconShowsAndHidesBoth)
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_EQ(pictures(), (std::vector<QString>{"recplayno", "soundyesno", "recino", "vui"}));
 
-    emit Form1->TrayIconF2->activated(QSystemTrayIcon::Trigger);
+    click(Form1->TrayIconF2);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_FALSE(rec->isVisible());
     EXPECT_FALSE(rec->SmoothShow1->Forward) << "hidden with the reverse animation";
     EXPECT_EQ(pictures(), (std::vector<QString>{"recplay", "soundyesi", "reci", "vui"}));
 
     // Only the recording window shown: the playback window decides, both show.
-    emit rec->TrayIconF1->activated(QSystemTrayIcon::Trigger);
+    click(rec->TrayIconF1);
     EXPECT_TRUE(rec->isVisible());
-    emit Form1->TrayIconF2->activated(QSystemTrayIcon::Trigger);
+    click(Form1->TrayIconF2);
     Form1->Timer2Timer();
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_TRUE(rec->isVisible());
@@ -102,7 +110,7 @@ TEST_F(Tray, TheTwoWindowIconShowsAndHidesBoth)
 TEST_F(Tray, EachIconShowsAndHidesItsWindow)
 {
     startRunning();
-    emit Form1->TrayIconF1->activated(QSystemTrayIcon::Trigger);
+    click(Form1->TrayIconF1);
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_EQ(Form1->TrayIconF1->Picture(), "soundyesno");
     UserInput::click(Form1->Panel108); // its "X"
@@ -110,7 +118,7 @@ TEST_F(Tray, EachIconShowsAndHidesItsWindow)
     EXPECT_EQ(Form1->TrayIconF1->Picture(), "soundyesi");
     EXPECT_EQ(Form1->TrayIconF2->Picture(), "recplay");
 
-    emit rec->TrayIconF1->activated(QSystemTrayIcon::Trigger);
+    click(rec->TrayIconF1);
     EXPECT_TRUE(rec->isVisible());
     EXPECT_EQ(rec->TrayIconF1->Picture(), "recino");
     UserInput::click(rec->Panel107);
@@ -118,7 +126,7 @@ TEST_F(Tray, EachIconShowsAndHidesItsWindow)
     EXPECT_EQ(rec->TrayIconF1->Picture(), "reci");
 
     rec->Timer1->start(); // docking
-    emit Form2->TrayIconF1->activated(QSystemTrayIcon::Trigger);
+    click(Form2->TrayIconF1);
     EXPECT_TRUE(Form2->isVisible());
     EXPECT_EQ(Form2->TrayIconF1->Picture(), "vuino");
     EXPECT_FALSE(rec->Timer1->isActive()) << "showing the over-peak window stops docking";

@@ -225,7 +225,7 @@ TEST_F(StatusNotifierHost, TheWheelAndTheMiddleClickReachTheMaster)
 
     // A click shows the playback mixer.
     callItem("Activate", {0, 0});
-    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form1->isVisible(); }, 30000));
 }
 
 // A panel that comes after Sonvane, and goes away again: the icons become

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <QWheelEvent>
 #include <private/qguiapplication_p.h>
@@ -20,14 +21,35 @@ TTrayIcon::TTrayIcon(QObject *parent, const char *name, const QString &hint, con
     setObjectName(QLatin1String(name));
     setToolTip(hint);
     setPicture(picture);
-    connect(this, &QSystemTrayIcon::activated, this, [this](ActivationReason reason) {
-        if (reason == Trigger && OnClick)
+    clickTimer = new QTimer(this);
+    clickTimer->setSingleShot(true);
+    connect(clickTimer, &QTimer::timeout, this, [this] {
+        if (OnClick)
             OnClick();
-        else if (reason == DoubleClick && OnDblClick)
-            OnDblClick();
-        else if (reason == MiddleClick && OnMiddleClick)
-            OnMiddleClick();
     });
+    connect(this, &QSystemTrayIcon::activated, this, [this](ActivationReason reason) {
+        if (reason == Trigger && OnClick) {
+            // The first click of a double click shows or hides nothing.
+            if (OnDblClick) {
+                if (!clickTimer->isActive()) {
+                    clickTimer->setInterval(QApplication::doubleClickInterval());
+                    clickTimer->start();
+                }
+            } else {
+                OnClick();
+            }
+        } else if (reason == DoubleClick && OnDblClick) {
+            clickTimer->stop();
+            OnDblClick();
+        } else if (reason == MiddleClick && OnMiddleClick) {
+            OnMiddleClick();
+        }
+    });
+}
+
+bool TTrayIcon::clickPending() const
+{
+    return clickTimer->isActive();
 }
 
 void TTrayIcon::setPicture(const QString &name)

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QTimer;
 class TStatusNotifierItem;
 
 class TTrayIcon : public QSystemTrayIcon
@@ -39,6 +40,8 @@ public:
     // show itself, and docks in the new one.
     void trayChanged();
     TStatusNotifierItem *statusNotifier() const { return sni; }
+    // A click waits to see whether a second one makes it a double click.
+    bool clickPending() const;
 
 protected:
     // On an XEmbed tray Qt hands the icon window's wheel events to the icon.
@@ -48,6 +51,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    // An icon that answers a double click runs its click only once the
+    // double-click interval has passed without a second click.
+    QTimer *clickTimer = nullptr;
     QString FPicture;
     int wheelRemainder = 0;
     TStatusNotifierItem *sni = nullptr;

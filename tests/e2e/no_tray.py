@@ -90,6 +90,21 @@ xdo("mousemove", r["recording"]["x"] + r["recording"]["width"] - 7, r["recording
 xdo("click", 1)  # the recording mixer's "X": the last one
 wait_for("it asks whether to save",
          lambda r: r["state"]["message"] == "Do you want to save your configuration before exit?")
+xdo("key", "Escape")
+r = wait_for("Escape cancels: Sonvane goes on, both mixers back on screen",
+             lambda r: not r["state"]["message"] and r["recording"]["visible"] and r["playback"]["visible"])
+if proc.poll() is not None:
+    print("FAIL: Sonvane still runs after Cancel", flush=True)
+    failures.append("cancel")
+r = wait_for("the mixers are on screen again",
+             lambda r: e2e.on_screen(r, "recording") and e2e.on_screen(r, "playback"))
+xdo("mousemove", r["playback"]["x"] + r["playback"]["width"] - 7, r["playback"]["y"] + 6)
+xdo("click", 1)
+wait_for("the playback mixer hides again", lambda r: not r["playback"]["visible"])
+xdo("mousemove", r["recording"]["x"] + r["recording"]["width"] - 7, r["recording"]["y"] + r["recording"]["height"] - 7)
+xdo("click", 1)
+wait_for("closing the last one asks again",
+         lambda r: r["state"]["message"] == "Do you want to save your configuration before exit?")
 xdo("key", "n")  # No.
 try:
     proc.wait(timeout=e2e.DEADLINE)
