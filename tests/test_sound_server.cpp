@@ -192,6 +192,14 @@ protected:
         }
         return done();
     }
+    // The volume line of an application's stream as the server shows it.
+    static QString streamVolume(const QString &application)
+    {
+        for (const QString &block : query({"list", "sink-inputs"}).split("Sink Input #"))
+            if (block.contains("application.name = \"" + application + "\""))
+                return block.section("Volume:", 1, 1).section('\n', 0, 0);
+        return {};
+    }
     // The number of applications the server plays.
     static int playing()
     {
@@ -403,6 +411,46 @@ TEST_P(SoundServer, StreamsAndDefaultDevicesChangeTheLinesInPlace)
     rec->Mixer->WriteLineVolume(recDest, 1, -1, -1, 1);
     EXPECT_TRUE(waitFor([] { return query({"get-default-source"}) == "line"; }));
     EXPECT_TRUE(waitFor([] { return rec->strip(1).nameLabel->text() == "Line"; })) << recNames().join(',').toStdString();
+}
+
+// A window keeps the line tree it was built with while the user drags a
+// slider, and writes by control identifier: an application whose sound ends
+// meanwhile must not send the rest of the drag to another application.
+TEST_P(SoundServer, AControlKeepsItsIdentifierWhileItsLineLasts)
+{
+    QProcess *alpha = play("Alpha", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
+    play("Bravo", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 2; }));
+    play("Charlie", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 3; }));
+    MixerDriver::install(PulseMixerDriver::connect());
+    TAudioMixer mixer;
+    int lineChanges = 0;
+    mixer.OnLineChange = [&](TAudioMixer *, uint32_t, uint32_t) { ++lineChanges; };
+    const auto volumeOf = [&](const QString &application) {
+        const TMixerConnections &lines = mixer.Destinations().Get(0).Connections;
+        for (int k = 0; k < lines.Count(); ++k)
+            if (QString::fromUtf8(lines.Get(k).LineInfo.szName) == application)
+                for (int c = 0; c < lines.Get(k).Controls.Count(); ++c)
+                    if (lines.Get(k).Controls.Get(c).dwControlType == MIXERCONTROL_CONTROLTYPE_VOLUME)
+                        return lines.Get(k).Controls.Get(c).dwControlID;
+        return 0u;
+    };
+    const uint32_t alphaVolume = volumeOf("Alpha"), bravoVolume = volumeOf("Bravo");
+    ASSERT_NE(alphaVolume, 0u);
+    ASSERT_NE(bravoVolume, 0u);
+
+    stop(alpha);
+    ASSERT_TRUE(waitFor([&] { return lineChanges > 0 && playing() == 2; }));
+    // Written through the identifiers of the tree as it was.
+    const int32_t half = 32768;
+    EXPECT_TRUE(mixer.writeControl(bravoVolume, 1, 0, &half, 1));
+    EXPECT_TRUE(waitFor([] { return streamVolume("Bravo").contains("/  50% /"); })) << streamVolume("Bravo").toStdString();
+    EXPECT_TRUE(streamVolume("Charlie").contains("/ 100% /")) << streamVolume("Charlie").toStdString();
+    int32_t value = 0;
+    EXPECT_FALSE(mixer.writeControl(alphaVolume, 1, 0, &half, 1)) << "the line is gone";
+    EXPECT_FALSE(mixer.readControl(alphaVolume, 1, 0, &value, 1));
 }
 
 TEST_P(SoundServer, MetersReadTheSoundItself)

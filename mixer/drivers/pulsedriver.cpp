@@ -416,10 +416,21 @@ struct PulseMixerDriver::Impl
     void apply()
     {
         PulseState next = std::move(incoming);
-        // Lines in the order the server made them: a new stream comes last.
-        for (int object : {PulseObject::Sink, PulseObject::Stream, PulseObject::Source})
+        // Outputs and inputs in the order the server made them; the
+        // applications in the order they came, so that one starting or
+        // ending leaves the others where they were, whatever index the
+        // server gave it (PipeWire gives old ones again) and whatever
+        // order it answered in.
+        for (int object : {PulseObject::Sink, PulseObject::Source})
             std::sort(next.list(object).begin(), next.list(object).end(),
                       [](const PulseItem &a, const PulseItem &b) { return a.index < b.index; });
+        const auto arrival = [this](const PulseItem &i) {
+            const auto at = std::find_if(state.streams.begin(), state.streams.end(),
+                                         [&](const PulseItem &o) { return o.index == i.index; });
+            return std::make_pair(at - state.streams.begin(), i.index);
+        };
+        std::sort(next.streams.begin(), next.streams.end(),
+                  [&](const PulseItem &a, const PulseItem &b) { return arrival(a) < arrival(b); });
         for (int object : {PulseObject::Sink, PulseObject::Stream, PulseObject::Source})
             for (PulseItem &i : next.list(object))
                 if (const PulseItem *old = state.find(object, i.index); old && old->written > fetchSeq) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 struct VirtualControl
@@ -114,7 +115,11 @@ protected:
     void postControlChange(int device, uint32_t controlId);
     void postNotice(int device, uint32_t message, uint32_t id);
     // Replaces a device's line tree (the lines of a sound server come and
-    // go); its controls are numbered anew.
+    // go).  A control keeps its identifier while its line is there: a line
+    // with an identity of its own (dwUser) by that identity, any other by
+    // its place.  A control that is new takes an identifier never used on
+    // the device before, so a window that still holds the old tree reaches
+    // either the same control or none.
     void replaceCard(int device, VirtualCard card);
     // A device that came while the driver runs: the next device.
     void appendCard(VirtualCard card);
@@ -138,8 +143,16 @@ private:
     VirtualControl *controlById(int device, uint32_t controlId, VirtualLine **line);
     int32_t meterValue(VirtualCard &card, VirtualLine &line, VirtualControl &meter, uint32_t channel);
 
-    void indexCard(std::size_t device);
-    std::vector<std::vector<ControlRef>> controlIndex; // per card, by control id - 1
+    // A card's controls by identifier, and the next identifier to give.
+    struct ControlIndex
+    {
+        std::unordered_map<uint32_t, ControlRef> byId;
+        uint32_t next = 1;
+    };
+    // Numbers the card's controls: from 1 on for a card that is new, else
+    // keeping the identifiers its controls had in `before`.
+    void indexCard(std::size_t device, VirtualCard *before = nullptr);
+    std::vector<ControlIndex> controlIndex; // per card
     std::map<HMIXER, OpenHandle> handles;
     HMIXER nextHandle = 0x100;
     std::function<int64_t()> clock;
