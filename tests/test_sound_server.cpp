@@ -606,12 +606,4 @@ INSTANTIATE_TEST_SUITE_P(Servers, SoundServer, ::testing::Values(Server::PulseAu
                              return info.param == Server::PulseAudio ? "PulseAudio" : "PipeWire";
                          });
 
-TEST(PulseVolume, ReadAndWrittenBackNeverMoves)
-{
-    for (int32_t level = 0; level <= 65535; ++level)
-        ASSERT_EQ(PulseMixerDriver::toMixer(PulseMixerDriver::fromMixer(level)), level);
-    EXPECT_EQ(PulseMixerDriver::fromMixer(65535), 0x10000u) << "full scale is 100 %";
-    EXPECT_EQ(PulseMixerDriver::toMixer(0x18000u), 65535) << "above 100 % reads full scale";
-}
-
 } // namespace

@@ -12,20 +12,10 @@
 // and no waiting.
 #pragma once
 
+#include "mixer/drivers/pulsemapping.h"
 #include "mixer/drivers/virtualdriver.h"
 
 #include <memory>
-
-// Where a control's value lives (VirtualControl::binding).
-namespace PulseBinding {
-enum : int { Volume = 1, Mute, Select, Peak };
-}
-
-// What a line shows (VirtualControl::direction and the top bits of
-// MIXERLINE::dwUser); the object's index is in VirtualControl::elements.
-namespace PulseObject {
-enum : int { Sink = 1, Stream, Source };
-}
 
 class PulseMixerDriver : public VirtualMixerDriver
 {
@@ -49,10 +39,6 @@ public:
     // first attempt comes sooner, later ones up to four times later).
     void setRetryInterval(int ms);
 
-    // Server volumes (0 .. 0x10000 = 100 %) and Sonvane's 0 .. 65535.
-    static int32_t toMixer(uint32_t volume);
-    static uint32_t fromMixer(int32_t level);
-
 protected:
     MMRESULT readValues(int device, VirtualLine &line, VirtualControl &control, MIXERCONTROLDETAILS *details) override;
     MMRESULT writeValues(int device, VirtualLine &line, VirtualControl &control,
@@ -64,9 +50,3 @@ private:
     std::unique_ptr<Impl> d;
     friend struct Impl;
 };
-
-// A line's identity across rebuilds: what it shows and the server's index.
-inline uint32_t pulseLineKey(int object, uint32_t index)
-{
-    return (static_cast<uint32_t>(object) << 28) | (index & 0x0FFFFFFFu);
-}

@@ -400,8 +400,8 @@ int32_t VirtualMixerDriver::meterValue(VirtualCard &, VirtualLine &line, Virtual
     return peak;
 }
 
-VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels, int binding,
-                           int direction, std::vector<int> elements, int items)
+VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels,
+                           ControlTarget target, int items)
 {
     VirtualControl c;
     c.info.dwControlType = type;
@@ -419,9 +419,7 @@ VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uin
     c.info.Bounds.lMinimum = cls == MIXERCONTROL_CT_CLASS_METER ? -32768 : 0;
     c.info.Bounds.lMaximum = cls == MIXERCONTROL_CT_CLASS_FADER ? 65535 : cls == MIXERCONTROL_CT_CLASS_METER ? 32767 : 1;
     c.values.assign(c.storedChannels * c.items, 0);
-    c.binding = binding;
-    c.direction = direction;
-    c.elements = std::move(elements);
+    c.target = std::move(target);
     return c;
 }
 

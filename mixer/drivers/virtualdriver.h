@@ -3,6 +3,7 @@
 // sound hardware.  The file format is described in docs/virtual-cards.md.
 #pragma once
 
+#include "mixer/drivers/controltarget.h"
 #include "mixer/drivers/mixerdriver.h"
 
 #include <QPointer>
@@ -27,10 +28,8 @@ struct VirtualControl
     std::vector<int64_t> signalRead; // per channel: when the test signal was last read
     bool failRead = false;   // fault injection for tests
     bool failWrite = false;
-    // Where a driver built on these tables keeps the value (its own codes).
-    int binding = 0;
-    int direction = 0;
-    std::vector<int> elements;
+    // Where a driver built on these tables keeps the value.
+    ControlTarget target;
 };
 
 struct VirtualLine
@@ -167,8 +166,8 @@ inline uint32_t virtualLineId(int dest, int source)
 
 // Building blocks of a card's tables, for the drivers that map a device onto
 // the line model.
-VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels, int binding,
-                           int direction, std::vector<int> elements, int items = 0);
+VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels,
+                           ControlTarget target, int items = 0);
 VirtualLine makeLine(const QString &name, uint32_t type, int channels);
 // Sets the counts, positions and identifiers of every line once the card's
 // lines are all there.
