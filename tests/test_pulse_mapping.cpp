@@ -118,6 +118,36 @@ TEST(PulseMapping, ApplicationsKeepTheOrderTheyCameIn)
     EXPECT_EQ(order, (std::vector<uint32_t>{9, 3, 2, 12}));
 }
 
+// A stream of `application` playing `media`.
+PulseItem stream(uint32_t index, const QString &application, const QString &media)
+{
+    PulseItem i = item(index, application);
+    i.mediaName = media;
+    return i;
+}
+
+TEST(PulseMapping, ApplicationsThatReadAlikeAddWhatTheyPlay)
+{
+    const QString dash = QStringLiteral(" \u2014 ");
+    const struct
+    {
+        const char *what;
+        std::vector<PulseItem> streams;
+        std::vector<QString> names;
+    } cases[] = {
+        {"unique names stay", {stream(1, "Firefox", "Radio"), stream(2, "mpv", "Song")}, {"Firefox", "mpv"}},
+        {"two streams of one application",
+         {stream(1, "Firefox", "Radio"), stream(2, "mpv", "Song"), stream(3, "Firefox", "News")},
+         {"Firefox" + dash + "Radio", "mpv", "Firefox" + dash + "News"}},
+        {"a stream that plays nothing named keeps its name",
+         {stream(1, "Firefox", ""), stream(2, "Firefox", "News")}, {"Firefox", "Firefox" + dash + "News"}},
+        {"one named by what it plays adds nothing twice",
+         {stream(1, "Alpha", "Alpha"), stream(2, "Alpha", "Beta")}, {"Alpha", "Alpha" + dash + "Beta"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(pulseApplicationNames(c.streams), c.names) << c.what;
+}
+
 // Two outputs (the second the default) with an application on each, an
 // input, a second input and an output's monitor.
 PulseState serverState()
@@ -194,6 +224,36 @@ TEST(PulseMapping, TheCardShowsTheDefaultOutputAndInput)
     card = mapPulseCard("Test server", s);
     EXPECT_STREQ(card.destinations[0].line.info.szName, "one");
     EXPECT_STREQ(card.destinations[1].line.info.szName, "mic") << "the first input, not a monitor";
+}
+
+TEST(PulseMapping, ALineTellsItsWholeNameAndWhereItPlays)
+{
+    PulseState s = serverState();
+    const QString longName = QString(30, 'x') + QString(20, QChar(0x00E9)); // 70 bytes of UTF-8
+    s.streams.push_back(stream(9, longName, "Radio"));
+    s.streams.push_back(stream(10, longName, "News"));
+    s.streams.back().sink = s.streams[2].sink = 2;
+    s.sinks[0].label = QString(70, 'o');
+
+    const LineDetails alpha = pulseLineDetails(s, pulseLineKey(PulseObject::Stream, 8));
+    EXPECT_EQ(alpha.name, QString()) << "the name is whole already";
+    EXPECT_EQ(alpha.endpoint, "one");
+    EXPECT_TRUE(alpha.movable);
+    const LineDetails radio = pulseLineDetails(s, pulseLineKey(PulseObject::Stream, 9));
+    EXPECT_EQ(radio.name, longName + QStringLiteral(" \u2014 Radio"));
+    EXPECT_EQ(radio.endpoint, "two");
+    const LineDetails output = pulseLineDetails(s, pulseLineKey(PulseObject::Sink, 1));
+    EXPECT_EQ(output.name, QString(70, 'o'));
+    EXPECT_FALSE(output.movable) << "only applications move";
+    EXPECT_EQ(output.endpoint, QString());
+    const LineDetails gone = pulseLineDetails(s, pulseLineKey(PulseObject::Stream, 99));
+    EXPECT_EQ(gone.name, QString());
+    EXPECT_FALSE(gone.movable);
+
+    // The card's own field holds what fits, cut between characters.
+    VirtualCard card = mapPulseCard("Test server", s);
+    const char *cut = card.destinations[0].sources[1].info.szName;
+    EXPECT_EQ(QString::fromUtf8(cut).toStdString(), longName.left(46).toStdString());
 }
 
 TEST(PulseMapping, PeaksComeFromWhatALineSounds)

@@ -53,7 +53,7 @@ VirtualCard mapAlsaCard(AlsaElements &source)
 {
     const std::vector<AlsaElementInfo> elements = source.elements();
     VirtualCard card;
-    copyName(card.caps.szPname, source.productName().toUtf8().left(MAXPNAMELEN - 1).constData());
+    copyName(card.caps.szPname, fittedName(source.productName(), MAXPNAMELEN).constData());
     card.caps.wMid = 2;
 
     const int count = static_cast<int>(elements.size());

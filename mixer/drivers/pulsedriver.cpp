@@ -304,9 +304,10 @@ struct PulseMixerDriver::Impl
         i.index = info->index;
         i.name = QString::fromUtf8(info->name ? info->name : "");
         // Named by application, else by what it plays.
+        i.mediaName = itemText(info->proplist, PA_PROP_MEDIA_NAME);
         i.label = itemText(info->proplist, PA_PROP_APPLICATION_NAME);
         if (i.label.isEmpty())
-            i.label = itemText(info->proplist, PA_PROP_MEDIA_NAME);
+            i.label = i.mediaName;
         if (i.label.isEmpty())
             i.label = i.name;
         i.volume = info->volume;
@@ -482,6 +483,11 @@ bool PulseMixerDriver::watchPeaks(uint32_t device, int dest, int conn, bool show
     // stream follows once they are done.
     d->streamTimer.start();
     return key != 0;
+}
+
+LineDetails PulseMixerDriver::lineDetails(uint32_t device, uint32_t line)
+{
+    return device == 0 ? pulseLineDetails(d->state, line) : LineDetails();
 }
 
 MMRESULT PulseMixerDriver::readValues(int, VirtualLine &line, VirtualControl &c, MIXERCONTROLDETAILS *details)

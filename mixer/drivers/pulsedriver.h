@@ -29,6 +29,7 @@ public:
     uint32_t getNumDevs() override;
     bool connected(uint32_t device) override;
     bool watchPeaks(uint32_t device, int dest, int conn, bool shown, PeaksArrived arrived) override;
+    LineDetails lineDetails(uint32_t device, uint32_t line) override;
 
     bool connected() const;
     // Whether a peak stream is open, and for which line (dwUser of the line).

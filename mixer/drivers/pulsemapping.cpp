@@ -182,11 +182,44 @@ void keepArrivalOrder(std::vector<PulseItem> &streams, const std::vector<PulseIt
               [&](const PulseItem &a, const PulseItem &b) { return arrival(a) < arrival(b); });
 }
 
+std::vector<QString> pulseApplicationNames(const std::vector<PulseItem> &streams)
+{
+    std::vector<QString> names;
+    for (const PulseItem &s : streams) {
+        const bool shared = std::count_if(streams.begin(), streams.end(),
+                                          [&](const PulseItem &o) { return o.label == s.label; })
+            > 1;
+        names.push_back(shared && !s.mediaName.isEmpty() && s.mediaName != s.label
+                            ? s.label + QStringLiteral(" \u2014 ") + s.mediaName
+                            : s.label);
+    }
+    return names;
+}
+
+LineDetails pulseLineDetails(const PulseState &state, uint32_t lineKey)
+{
+    LineDetails out;
+    const PulseObject object = pulseKeyObject(lineKey);
+    const PulseItem *item = state.find(object, pulseKeyIndex(lineKey));
+    if (!item)
+        return out;
+    QString name = item->label;
+    if (object == PulseObject::Stream) {
+        name = pulseApplicationNames(state.streams)[static_cast<std::size_t>(item - state.streams.data())];
+        if (const PulseItem *sink = state.find(PulseObject::Sink, item->sink))
+            out.endpoint = sink->name;
+        out.movable = true;
+    }
+    if (fittedName(name, MIXER_LONG_NAME_CHARS) != name.toUtf8())
+        out.name = name;
+    return out;
+}
+
 namespace {
-VirtualLine lineFor(const PulseItem &item, PulseObject object, uint32_t type, bool withMute)
+VirtualLine lineFor(const PulseItem &item, const QString &name, PulseObject object, uint32_t type, bool withMute)
 {
     const int channels = pulseLineChannels(item);
-    VirtualLine l = makeLine(item.label, type, channels);
+    VirtualLine l = makeLine(name, type, channels);
     l.info.dwUser = pulseLineKey(object, item.index);
     const auto target = [&](PulseBinding binding) { return PulseTarget{binding, object, {item.index}}; };
     if (item.hasVolume)
@@ -204,19 +237,21 @@ VirtualLine lineFor(const PulseItem &item, PulseObject object, uint32_t type, bo
 VirtualCard mapPulseCard(const QString &productName, const PulseState &state)
 {
     VirtualCard card;
-    copyName(card.caps.szPname, productName.toUtf8().left(MAXPNAMELEN - 1).constData());
+    copyName(card.caps.szPname, fittedName(productName, MAXPNAMELEN).constData());
     card.caps.wMid = 2;
     if (const PulseItem *sink = state.defaultSinkItem()) {
         VirtualDestination dest;
-        dest.line = lineFor(*sink, PulseObject::Sink, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, true);
-        for (const PulseItem &s : state.streams)
-            if (s.sink == sink->index && dest.sources.size() < 31)
-                dest.sources.push_back(lineFor(s, PulseObject::Stream, MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT, true));
+        dest.line = lineFor(*sink, sink->label, PulseObject::Sink, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, true);
+        const std::vector<QString> names = pulseApplicationNames(state.streams);
+        for (std::size_t k = 0; k < state.streams.size(); ++k)
+            if (state.streams[k].sink == sink->index && dest.sources.size() < 31)
+                dest.sources.push_back(lineFor(state.streams[k], names[k], PulseObject::Stream,
+                                               MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT, true));
         card.destinations.push_back(std::move(dest));
     }
     if (const PulseItem *source = state.defaultSourceItem()) {
         VirtualDestination dest;
-        dest.line = lineFor(*source, PulseObject::Source, MIXERLINE_COMPONENTTYPE_DST_WAVEIN, true);
+        dest.line = lineFor(*source, source->label, PulseObject::Source, MIXERLINE_COMPONENTTYPE_DST_WAVEIN, true);
         const std::vector<const PulseItem *> in = state.inputs();
         if (!in.empty()) {
             std::vector<uint32_t> indices;
@@ -234,7 +269,8 @@ VirtualCard mapPulseCard(const QString &productName, const PulseState &state)
             // Without a mute of their own, the inputs' lamps show the
             // selection.
             for (const PulseItem *i : in)
-                dest.sources.push_back(lineFor(*i, PulseObject::Source, MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE, false));
+                dest.sources.push_back(
+                    lineFor(*i, i->label, PulseObject::Source, MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE, false));
         }
         card.destinations.push_back(std::move(dest));
     }

@@ -20,7 +20,8 @@ struct PulseItem
 {
     uint32_t index = PA_INVALID_INDEX;
     QString name;  // the server's name (sinks and sources)
-    QString label; // what the user reads
+    QString label; // what the user reads: a description, an application's name
+    QString mediaName; // what a stream plays
     pa_cvolume volume{};
     pa_channel_map map{};
     bool mute = false;
@@ -87,6 +88,14 @@ pa_cvolume pulseVolumeWithSides(const PulseItem &item, std::array<int32_t, 2> wa
 // The streams as the server listed them, in the order they came: those
 // known `before` keep their order, new ones follow by index.
 void keepArrivalOrder(std::vector<PulseItem> &streams, const std::vector<PulseItem> &before);
+
+// The names of the applications' lines, in the order of `streams`: where
+// two would read alike (two streams of one application), each adds what its
+// stream plays, as in "Firefox — Radio".
+std::vector<QString> pulseApplicationNames(const std::vector<PulseItem> &streams);
+// What a line's fixed-size names cannot hold, and where an application's
+// stream plays; nothing for a line that is not there.
+LineDetails pulseLineDetails(const PulseState &state, uint32_t lineKey);
 
 // The card of the server: the default output with one source line per
 // application, and the default input with a MUX over the inputs and one

@@ -405,8 +405,8 @@ VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uin
 {
     VirtualControl c;
     c.info.dwControlType = type;
-    copyName(c.info.szName, name.toUtf8().left(MIXER_LONG_NAME_CHARS - 1).constData());
-    copyName(c.info.szShortName, name.toUtf8().left(MIXER_SHORT_NAME_CHARS - 1).constData());
+    copyName(c.info.szName, fittedName(name, MIXER_LONG_NAME_CHARS).constData());
+    copyName(c.info.szShortName, fittedName(name, MIXER_SHORT_NAME_CHARS).constData());
     if (uniform)
         c.info.fdwControl |= MIXERCONTROL_CONTROLF_UNIFORM;
     c.storedChannels = uniform ? 1 : lineChannels;
@@ -426,11 +426,24 @@ VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uin
 VirtualLine makeLine(const QString &name, uint32_t type, int channels)
 {
     VirtualLine l;
-    copyName(l.info.szName, name.toUtf8().left(MIXER_LONG_NAME_CHARS - 1).constData());
-    copyName(l.info.szShortName, name.toUtf8().left(MIXER_SHORT_NAME_CHARS - 1).constData());
+    copyName(l.info.szName, fittedName(name, MIXER_LONG_NAME_CHARS).constData());
+    copyName(l.info.szShortName, fittedName(name, MIXER_SHORT_NAME_CHARS).constData());
     l.info.dwComponentType = type;
     l.info.cChannels = static_cast<uint32_t>(std::clamp(channels, 1, 8));
     return l;
+}
+
+QByteArray fittedName(const QString &name, int field)
+{
+    QByteArray bytes = name.toUtf8();
+    if (bytes.size() < field)
+        return bytes;
+    // Back to the start of the character the cut falls in.
+    qsizetype cut = field - 1;
+    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    bytes.truncate(cut);
+    return bytes;
 }
 
 void numberCard(VirtualCard &card)

@@ -169,6 +169,9 @@ inline uint32_t virtualLineId(int dest, int source)
 VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels,
                            ControlTarget target, int items = 0);
 VirtualLine makeLine(const QString &name, uint32_t type, int channels);
+// A name's UTF-8 cut to fit a name field of `field` bytes with its closing
+// zero, never inside a character.
+QByteArray fittedName(const QString &name, int field);
 // Sets the counts, positions and identifiers of every line once the card's
 // lines are all there.
 void numberCard(VirtualCard &card);
