@@ -205,7 +205,9 @@ TEST(PulseMapping, TheCardShowsTheDefaultOutputAndInput)
                        peak = MIXERCONTROL_CONTROLTYPE_PEAKMETER, mux = MIXERCONTROL_CONTROLTYPE_MUX;
     EXPECT_EQ(linesOf(card.destinations[0]),
               (std::vector<LineShown>{{"two", pulseLineKey(PulseObject::Sink, 2), {volume, mute, peak}},
-                                      {"Bravo", pulseLineKey(PulseObject::Stream, 7), {volume, mute, peak}}}));
+                                      {"Alpha", pulseLineKey(PulseObject::Stream, 8), {volume, mute, peak}},
+                                      {"Bravo", pulseLineKey(PulseObject::Stream, 7), {volume, mute, peak}}}))
+        << "every application, whichever output it plays on";
     EXPECT_EQ(linesOf(card.destinations[1]),
               (std::vector<LineShown>{{"line", pulseLineKey(PulseObject::Source, 5), {volume, mute, peak, mux}},
                                       {"mic", pulseLineKey(PulseObject::Source, 4), {volume, peak}},
@@ -252,7 +254,7 @@ TEST(PulseMapping, ALineTellsItsWholeNameAndWhereItPlays)
 
     // The card's own field holds what fits, cut between characters.
     VirtualCard card = mapPulseCard("Test server", s);
-    const char *cut = card.destinations[0].sources[1].info.szName;
+    const char *cut = card.destinations[0].sources[2].info.szName;
     EXPECT_EQ(QString::fromUtf8(cut).toStdString(), longName.left(46).toStdString());
 }
 

@@ -354,6 +354,14 @@ struct PulseMixerDriver::Impl
                     changed.emplace_back(PulseBinding::Mute, object, i.index);
             }
         const bool selectionChanged = next.defaultSource != state.defaultSource;
+        const auto endpointsOf = [](const PulseState &st) {
+            QStringList out;
+            for (bool output : {true, false})
+                for (const SoundEndpoint &e : pulseEndpoints(st, output))
+                    out << e.id + '\n' + e.caption + (e.isDefault ? "\n*" : "");
+            return out;
+        };
+        const bool endpointsChanged = endpointsOf(next) != endpointsOf(state);
         state = std::move(next);
         if (productName.isEmpty())
             productName = state.server;
@@ -371,6 +379,8 @@ struct PulseMixerDriver::Impl
             if (!first)
                 MixerDeviceEvents::announceConnection();
         }
+        if (endpointsChanged && !first)
+            MixerDeviceEvents::announceEndpoints();
         VirtualCard card = mapPulseCard(productName, state);
         const QByteArray layout = pulseLayout(card);
         if (layout != builtLayout) {
@@ -488,6 +498,76 @@ bool PulseMixerDriver::watchPeaks(uint32_t device, int dest, int conn, bool show
 LineDetails PulseMixerDriver::lineDetails(uint32_t device, uint32_t line)
 {
     return device == 0 ? pulseLineDetails(d->state, line) : LineDetails();
+}
+
+std::vector<SoundEndpoint> PulseMixerDriver::endpoints(uint32_t device, bool output)
+{
+    return device == 0 ? pulseEndpoints(d->state, output) : std::vector<SoundEndpoint>();
+}
+
+namespace {
+// The streams recording from one input that are to follow it to another.
+struct Follow
+{
+    uint32_t from, to;
+};
+
+void recordingListed(pa_context *c, const pa_source_output_info *info, int eol, void *data)
+{
+    auto *follow = static_cast<Follow *>(data);
+    if (eol) {
+        delete follow;
+        return;
+    }
+    if (info->source == follow->from)
+        if (pa_operation *o = pa_context_move_source_output_by_index(c, info->index, follow->to, nullptr, nullptr))
+            pa_operation_unref(o);
+}
+} // namespace
+
+bool PulseMixerDriver::setDefaultEndpoint(uint32_t device, bool output, const QString &id)
+{
+    Impl &impl = *d;
+    if (device != 0 || !impl.ready)
+        return false;
+    const PulseState &state = impl.state;
+    const std::vector<SoundEndpoint> known = pulseEndpoints(state, output);
+    if (std::none_of(known.begin(), known.end(), [&](const SoundEndpoint &e) { return e.id == id; }))
+        return false;
+    const PulseItem *to = output ? state.sinkNamed(id) : state.sourceNamed(id);
+    const PulseItem *from = output ? state.defaultSinkItem() : state.defaultSourceItem();
+    const QByteArray name = id.toUtf8();
+    pa_context *ctx = impl.context;
+    Impl::unref(output ? pa_context_set_default_sink(ctx, name.constData(), nullptr, nullptr)
+                       : pa_context_set_default_source(ctx, name.constData(), nullptr, nullptr));
+    if (!from || from == to)
+        return true;
+    if (output) {
+        for (const PulseItem &s : state.streams)
+            if (s.sink == from->index)
+                Impl::unref(pa_context_move_sink_input_by_index(ctx, s.index, to->index, nullptr, nullptr));
+    } else {
+        // Recording streams are no lines, so they are asked for now.
+        auto *follow = new Follow{from->index, to->index};
+        if (pa_operation *o = pa_context_get_source_output_info_list(ctx, &recordingListed, follow))
+            pa_operation_unref(o);
+        else
+            delete follow;
+    }
+    return true;
+}
+
+bool PulseMixerDriver::moveLine(uint32_t device, uint32_t line, const QString &endpointId)
+{
+    Impl &impl = *d;
+    if (device != 0 || !impl.ready || pulseKeyObject(line) != PulseObject::Stream)
+        return false;
+    const PulseItem *stream = impl.state.find(PulseObject::Stream, pulseKeyIndex(line));
+    const PulseItem *sink = impl.state.sinkNamed(endpointId);
+    if (!stream || !sink)
+        return false;
+    Impl::unref(pa_context_move_sink_input_by_index(impl.context, stream->index, sink->index, nullptr, nullptr));
+    return true;
 }
 
 MMRESULT PulseMixerDriver::readValues(int, VirtualLine &line, VirtualControl &c, MIXERCONTROLDETAILS *details)

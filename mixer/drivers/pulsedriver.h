@@ -2,7 +2,7 @@
 // interface) as one mixer device.
 //
 // Its playback destination is the server's default output with one source
-// line per application playing on it; its recording destination is the
+// line per application, whichever output it plays on; its recording destination is the
 // default input, with a MUX over the input devices (monitors left out) and
 // one source line per input device.  The line tree comes from the virtual
 // driver's tables and is rebuilt when streams come and go or a default
@@ -30,6 +30,11 @@ public:
     bool connected(uint32_t device) override;
     bool watchPeaks(uint32_t device, int dest, int conn, bool shown, PeaksArrived arrived) override;
     LineDetails lineDetails(uint32_t device, uint32_t line) override;
+    std::vector<SoundEndpoint> endpoints(uint32_t device, bool output) override;
+    // As pavucontrol does, the streams on the old default move along: the
+    // server moves only those that never chose an output of their own.
+    bool setDefaultEndpoint(uint32_t device, bool output, const QString &id) override;
+    bool moveLine(uint32_t device, uint32_t line, const QString &endpointId) override;
 
     bool connected() const;
     // Whether a peak stream is open, and for which line (dwUser of the line).

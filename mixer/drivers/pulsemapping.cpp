@@ -215,6 +215,19 @@ LineDetails pulseLineDetails(const PulseState &state, uint32_t lineKey)
     return out;
 }
 
+std::vector<SoundEndpoint> pulseEndpoints(const PulseState &state, bool output)
+{
+    std::vector<SoundEndpoint> out;
+    const PulseItem *chosen = output ? state.defaultSinkItem() : state.defaultSourceItem();
+    const auto add = [&](const PulseItem &i) { out.push_back({i.name, i.label, &i == chosen}); };
+    if (output)
+        std::for_each(state.sinks.begin(), state.sinks.end(), add);
+    else
+        for (const PulseItem *i : state.inputs())
+            add(*i);
+    return out;
+}
+
 namespace {
 VirtualLine lineFor(const PulseItem &item, const QString &name, PulseObject object, uint32_t type, bool withMute)
 {
@@ -243,9 +256,8 @@ VirtualCard mapPulseCard(const QString &productName, const PulseState &state)
         VirtualDestination dest;
         dest.line = lineFor(*sink, sink->label, PulseObject::Sink, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, true);
         const std::vector<QString> names = pulseApplicationNames(state.streams);
-        for (std::size_t k = 0; k < state.streams.size(); ++k)
-            if (state.streams[k].sink == sink->index && dest.sources.size() < 31)
-                dest.sources.push_back(lineFor(state.streams[k], names[k], PulseObject::Stream,
+        for (std::size_t k = 0; k < state.streams.size() && dest.sources.size() < 31; ++k)
+            dest.sources.push_back(lineFor(state.streams[k], names[k], PulseObject::Stream,
                                                MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT, true));
         card.destinations.push_back(std::move(dest));
     }

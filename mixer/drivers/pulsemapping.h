@@ -97,8 +97,13 @@ std::vector<QString> pulseApplicationNames(const std::vector<PulseItem> &streams
 // stream plays; nothing for a line that is not there.
 LineDetails pulseLineDetails(const PulseState &state, uint32_t lineKey);
 
+// The outputs (sinks) or the inputs (sources that monitor no output), by
+// index, the default one marked as the card shows it.
+std::vector<SoundEndpoint> pulseEndpoints(const PulseState &state, bool output);
+
 // The card of the server: the default output with one source line per
-// application, and the default input with a MUX over the inputs and one
+// application (whichever output it plays on, so that one sent elsewhere
+// keeps its line), and the default input with a MUX over the inputs and one
 // source line per input.
 VirtualCard mapPulseCard(const QString &productName, const PulseState &state);
 // What tells two cards' line trees apart (names, identities, channels,
