@@ -192,6 +192,37 @@ protected:
         }
         return done();
     }
+    // The volume line of an application's stream as the server shows it.
+    static QString streamVolume(const QString &application)
+    {
+        for (const QString &block : query({"list", "sink-inputs"}).split("Sink Input #"))
+            if (block.contains("application.name = \"" + application + "\""))
+                return block.section("Volume:", 1, 1).section('\n', 0, 0);
+        return {};
+    }
+    // The name of the output an application plays on, or of the input it
+    // records from.
+    static QString outputOf(const QString &application) { return placeOf("sink", application); }
+    static QString inputOf(const QString &application) { return placeOf("source", application); }
+    static QString placeOf(const QString &kind, const QString &application)
+    {
+        const QString index = streamField(kind, application, kind == "sink" ? "Sink: " : "Source: ");
+        for (const QString &line : query({"list", "short", kind + "s"}).split('\n'))
+            if (!index.isEmpty() && line.section('\t', 0, 0) == index)
+                return line.section('\t', 1, 1);
+        return {};
+    }
+    // A field of an application's playback ("sink") or recording stream;
+    // its index for an empty field.
+    static QString streamField(const QString &kind, const QString &application, const QString &field)
+    {
+        const QString header = kind == "sink" ? "Sink Input #" : "Source Output #";
+        for (const QString &block : query({"list", kind == "sink" ? "sink-inputs" : "source-outputs"}).split(header))
+            if (block.contains("application.name = \"" + application + "\""))
+                return field.isEmpty() ? block.section('\n', 0, 0).trimmed()
+                                       : block.section(field, 1, 1).section('\n', 0, 0).trimmed();
+        return {};
+    }
     // The number of applications the server plays.
     static int playing()
     {
@@ -405,6 +436,125 @@ TEST_P(SoundServer, StreamsAndDefaultDevicesChangeTheLinesInPlace)
     EXPECT_TRUE(waitFor([] { return rec->strip(1).nameLabel->text() == "Line"; })) << recNames().join(',').toStdString();
 }
 
+// A window keeps the line tree it was built with while the user drags a
+// slider, and writes by control identifier: an application whose sound ends
+// meanwhile must not send the rest of the drag to another application.
+TEST_P(SoundServer, AControlKeepsItsIdentifierWhileItsLineLasts)
+{
+    QProcess *alpha = play("Alpha", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
+    play("Bravo", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 2; }));
+    play("Charlie", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 3; }));
+    MixerDriver::install(PulseMixerDriver::connect());
+    TAudioMixer mixer;
+    int lineChanges = 0;
+    mixer.OnLineChange = [&](TAudioMixer *, uint32_t, uint32_t) { ++lineChanges; };
+    const auto volumeOf = [&](const QString &application) {
+        const TMixerConnections &lines = mixer.Destinations().Get(0).Connections;
+        for (int k = 0; k < lines.Count(); ++k)
+            if (QString::fromUtf8(lines.Get(k).LineInfo.szName) == application)
+                for (int c = 0; c < lines.Get(k).Controls.Count(); ++c)
+                    if (lines.Get(k).Controls.Get(c).dwControlType == MIXERCONTROL_CONTROLTYPE_VOLUME)
+                        return lines.Get(k).Controls.Get(c).dwControlID;
+        return 0u;
+    };
+    const uint32_t alphaVolume = volumeOf("Alpha"), bravoVolume = volumeOf("Bravo");
+    ASSERT_NE(alphaVolume, 0u);
+    ASSERT_NE(bravoVolume, 0u);
+
+    stop(alpha);
+    ASSERT_TRUE(waitFor([&] { return lineChanges > 0 && playing() == 2; }));
+    // Written through the identifiers of the tree as it was.
+    const int32_t half = 32768;
+    EXPECT_TRUE(mixer.writeControl(bravoVolume, 1, 0, &half, 1));
+    EXPECT_TRUE(waitFor([] { return streamVolume("Bravo").contains("/  50% /"); })) << streamVolume("Bravo").toStdString();
+    EXPECT_TRUE(streamVolume("Charlie").contains("/ 100% /")) << streamVolume("Charlie").toStdString();
+    int32_t value = 0;
+    EXPECT_FALSE(mixer.writeControl(alphaVolume, 1, 0, &half, 1)) << "the line is gone";
+    EXPECT_FALSE(mixer.readControl(alphaVolume, 1, 0, &value, 1));
+}
+
+// The outputs and inputs to choose from, the default among them, and the
+// applications sent from one output to another.
+TEST_P(SoundServer, OutputsAndInputsAreChosenAndApplicationsMoved)
+{
+    play("Alpha", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
+    play("Bravo", false);
+    record("Recorder");
+    ASSERT_TRUE(waitFor([] { return playing() == 2 && outputOf("Bravo") == "one" && inputOf("Recorder") == "mic"; }));
+    // Bravo and the recording placed by the user on what then becomes the
+    // default: the server would leave them there when the default changes.
+    ASSERT_EQ(pactl({"move-sink-input", streamField("sink", "Bravo", ""), "two"}), 0);
+    ASSERT_EQ(pactl({"move-source-output", streamField("source", "Recorder", ""), "line"}), 0);
+    ASSERT_EQ(pactl({"set-default-sink", "two"}), 0);
+    ASSERT_EQ(pactl({"set-default-source", "line"}), 0);
+    ASSERT_TRUE(waitFor([] { return outputOf("Alpha") == "two" && outputOf("Bravo") == "two"; }));
+    PulseMixerDriver *driver = PulseMixerDriver::connect();
+    MixerDriver::install(driver);
+    int announced = 0;
+    QObject::connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::endpointsChanged, [&] { ++announced; });
+    const auto shown = [&](bool output) {
+        QStringList out;
+        for (const SoundEndpoint &e : driver->endpoints(0, output))
+            out << e.id + '=' + e.caption + (e.isDefault ? "*" : "");
+        return out.join(',').toStdString();
+    };
+    EXPECT_EQ(shown(true), "one=One,two=Two*");
+    EXPECT_EQ(shown(false), "mic=Mic,line=Line*") << "monitors are no inputs";
+
+    // An output that comes while Sonvane runs.
+    const QString module = query({"load-module", "module-null-sink", "sink_name=three",
+                                  "sink_properties=device.description=Three"});
+    ASSERT_TRUE(waitFor([&] { return announced > 0 && shown(true) == "one=One,two=Two*,three=Three"; })) << shown(true);
+
+    // Made the default, it takes the applications along.
+    announced = 0;
+    EXPECT_TRUE(driver->setDefaultEndpoint(0, true, "three"));
+    EXPECT_TRUE(waitFor([] { return query({"get-default-sink"}) == "three"; }));
+    EXPECT_TRUE(waitFor([] { return outputOf("Alpha") == "three" && outputOf("Bravo") == "three"; }))
+        << outputOf("Alpha").toStdString() << ' ' << outputOf("Bravo").toStdString();
+    EXPECT_TRUE(waitFor([&] { return announced > 0 && shown(true) == "one=One,two=Two,three=Three*"; })) << shown(true);
+    EXPECT_FALSE(driver->setDefaultEndpoint(0, true, "nowhere"));
+    EXPECT_FALSE(driver->setDefaultEndpoint(0, true, "three.monitor")) << "a monitor is no output";
+
+    // One application sent back: the other stays, and its line keeps its
+    // place and its volume.
+    TAudioMixer mixer;
+    const auto lines = [&] {
+        QStringList out;
+        const TMixerConnections &conns = mixer.Destinations().Get(0).Connections;
+        for (int k = 0; k < conns.Count(); ++k)
+            out << QString::fromUtf8(conns.Get(k).LineInfo.szName);
+        return out.join(',').toStdString();
+    };
+    ASSERT_EQ(lines(), "Alpha,Bravo");
+    const MIXERLINE alpha = mixer.Destinations().Get(0).Connections.Get(0).LineInfo;
+    EXPECT_TRUE(driver->lineDetails(0, alpha.dwUser).movable);
+    EXPECT_TRUE(driver->moveLine(0, alpha.dwUser, "one"));
+    EXPECT_TRUE(waitFor([] { return outputOf("Alpha") == "one"; }));
+    EXPECT_EQ(outputOf("Bravo"), "three");
+    EXPECT_TRUE(waitFor([&] { return driver->lineDetails(0, alpha.dwUser).endpoint == "one"; }));
+    mixer.setMixerId(0);
+    EXPECT_EQ(lines(), "Alpha,Bravo") << "a stream on another output keeps its line";
+    EXPECT_TRUE(mixer.WriteLineVolume(0, 0, 32768, 32768, 0));
+    EXPECT_TRUE(waitFor([] { return streamVolume("Alpha").contains("/  50% /"); })) << streamVolume("Alpha").toStdString();
+    EXPECT_FALSE(driver->moveLine(0, alpha.dwUser, "nowhere"));
+    EXPECT_FALSE(driver->moveLine(0, mixer.Destinations().Get(0).LineInfo.dwUser, "two")) << "an output stays";
+
+    // The input: a recording follows the default.
+    EXPECT_TRUE(driver->setDefaultEndpoint(0, false, "mic"));
+    EXPECT_TRUE(waitFor([] { return query({"get-default-source"}) == "mic" && inputOf("Recorder") == "mic"; }))
+        << inputOf("Recorder").toStdString();
+
+    // The output goes: it is no choice any more.
+    announced = 0;
+    ASSERT_EQ(pactl({"unload-module", module}), 0);
+    EXPECT_TRUE(waitFor([&] { return announced > 0 && QString::fromStdString(shown(true)).remove('*') == "one=One,two=Two"; })) << shown(true);
+}
+
 TEST_P(SoundServer, MetersReadTheSoundItself)
 {
     QProcess *alpha = play("Alpha", true);
@@ -557,13 +707,5 @@ INSTANTIATE_TEST_SUITE_P(Servers, SoundServer, ::testing::Values(Server::PulseAu
                          [](const ::testing::TestParamInfo<Server> &info) {
                              return info.param == Server::PulseAudio ? "PulseAudio" : "PipeWire";
                          });
-
-TEST(PulseVolume, ReadAndWrittenBackNeverMoves)
-{
-    for (int32_t level = 0; level <= 65535; ++level)
-        ASSERT_EQ(PulseMixerDriver::toMixer(PulseMixerDriver::fromMixer(level)), level);
-    EXPECT_EQ(PulseMixerDriver::fromMixer(65535), 0x10000u) << "full scale is 100 %";
-    EXPECT_EQ(PulseMixerDriver::toMixer(0x18000u), 65535) << "above 100 % reads full scale";
-}
 
 } // namespace

@@ -164,7 +164,8 @@ void AlsaMixerDriver::handleEvents()
             for (int s = -1; s < static_cast<int>(dest.sources.size()); ++s) {
                 VirtualLine &line = s < 0 ? dest.line : dest.sources[static_cast<std::size_t>(s)];
                 for (VirtualControl &control : line.controls)
-                    if (std::any_of(control.elements.begin(), control.elements.end(),
+                    if (const auto &elements = std::get<AlsaTarget>(control.target).elements;
+                        std::any_of(elements.begin(), elements.end(),
                                     [&](int e) { return std::binary_search(changed.begin(), changed.end(), e); })
                         && remember(device, line, control))
                         postControlChange(device, control.info.dwControlID);
@@ -172,25 +173,20 @@ void AlsaMixerDriver::handleEvents()
     }
 }
 
-namespace {
-AlsaDir dirOf(const VirtualControl &c)
-{
-    return c.direction == 0 ? AlsaDir::Playback : AlsaDir::Capture;
-}
-} // namespace
 
 MMRESULT AlsaMixerDriver::readValues(int device, VirtualLine &, VirtualControl &c, MIXERCONTROLDETAILS *details)
 {
+    const AlsaTarget &target = std::get<AlsaTarget>(c.target);
     Device &d = *devices[static_cast<std::size_t>(device)];
     if (d.gone)
         return MMSYSERR_ERROR;
     AlsaElements &el = *d.elements;
-    const AlsaDir dir = dirOf(c);
-    const int e = c.elements.empty() ? -1 : c.elements.front();
+    const AlsaDir dir = target.dir;
+    const int e = target.elements.empty() ? -1 : target.elements.front();
     for (uint32_t ch = 0; ch < details->cChannels; ++ch) {
         const int channel = static_cast<int>(std::min(ch, c.storedChannels - 1));
         int32_t *row = details->paDetails + ch * c.items;
-        switch (c.binding) {
+        switch (target.binding) {
         case AlsaBinding::Volume: {
             long v = 0;
             if (!el.volume(e, dir, channel, v))
@@ -204,7 +200,7 @@ MMRESULT AlsaMixerDriver::readValues(int device, VirtualLine &, VirtualControl &
             if (!el.switchState(e, dir, channel, on))
                 return MMSYSERR_ERROR;
             // The switch means "sounding": the mute is its inverse.
-            row[0] = c.binding == AlsaBinding::Mute ? (on ? 0 : 1) : (on ? 1 : 0);
+            row[0] = target.binding == AlsaBinding::Mute ? (on ? 0 : 1) : (on ? 1 : 0);
             break;
         }
         case AlsaBinding::Enum: {
@@ -218,7 +214,7 @@ MMRESULT AlsaMixerDriver::readValues(int device, VirtualLine &, VirtualControl &
         case AlsaBinding::CaptureSwitches:
             for (uint32_t i = 0; i < c.items; ++i) {
                 int on = 0;
-                if (!el.switchState(c.elements[i], AlsaDir::Capture, 0, on))
+                if (!el.switchState(target.elements[i], AlsaDir::Capture, 0, on))
                     return MMSYSERR_ERROR;
                 row[i] = on ? 1 : 0;
             }
@@ -260,18 +256,19 @@ bool AlsaMixerDriver::remember(int device, VirtualLine &line, VirtualControl &c)
 
 MMRESULT AlsaMixerDriver::writeDevice(int device, VirtualControl &c, const MIXERCONTROLDETAILS *details)
 {
+    const AlsaTarget &target = std::get<AlsaTarget>(c.target);
     Device &d = *devices[static_cast<std::size_t>(device)];
     if (d.gone)
         return MMSYSERR_ERROR;
     AlsaElements &el = *d.elements;
-    const AlsaDir dir = dirOf(c);
-    const int e = c.elements.empty() ? -1 : c.elements.front();
+    const AlsaDir dir = target.dir;
+    const int e = target.elements.empty() ? -1 : target.elements.front();
     const AlsaElementInfo &info = d.info[static_cast<std::size_t>(std::max(e, 0))];
     const int dirIndex = dir == AlsaDir::Playback ? 0 : 1;
     // Every channel the element has: one value given sets them all alike.
     const int channels = std::max(info.channels[dirIndex], 1);
     bool ok = true;
-    switch (c.binding) {
+    switch (target.binding) {
     case AlsaBinding::Volume: {
         const AlsaVolumeScale scale(&el, e, dir, info);
         for (int ch = 0; ch < channels; ++ch) {
@@ -285,7 +282,7 @@ MMRESULT AlsaMixerDriver::writeDevice(int device, VirtualControl &c, const MIXER
     case AlsaBinding::Mute:
     case AlsaBinding::Switch: {
         const int value = details->paDetails[0];
-        const int on = c.binding == AlsaBinding::Mute ? (value ? 0 : 1) : (value ? 1 : 0);
+        const int on = target.binding == AlsaBinding::Mute ? (value ? 0 : 1) : (value ? 1 : 0);
         for (int ch = 0; ch < channels; ++ch)
             ok = el.setSwitch(e, dir, ch, on) && ok;
         break;
@@ -297,12 +294,12 @@ MMRESULT AlsaMixerDriver::writeDevice(int device, VirtualControl &c, const MIXER
         break;
     case AlsaBinding::CaptureSwitches:
         for (uint32_t i = 0; i < c.items; ++i) {
-            const AlsaElementInfo &src = d.info[static_cast<std::size_t>(c.elements[i])];
+            const AlsaElementInfo &src = d.info[static_cast<std::size_t>(target.elements[i])];
             int on = 0;
-            if (el.switchState(c.elements[i], AlsaDir::Capture, 0, on) && (on != 0) == (details->paDetails[i] != 0))
+            if (el.switchState(target.elements[i], AlsaDir::Capture, 0, on) && (on != 0) == (details->paDetails[i] != 0))
                 continue;
             for (int ch = 0; ch < std::max(src.channels[1], 1); ++ch)
-                ok = el.setSwitch(c.elements[i], AlsaDir::Capture, ch, details->paDetails[i] ? 1 : 0) && ok;
+                ok = el.setSwitch(target.elements[i], AlsaDir::Capture, ch, details->paDetails[i] ? 1 : 0) && ok;
         }
         break;
     default:

@@ -18,13 +18,6 @@
 #include <optional>
 #include <vector>
 
-enum class AlsaDir { Playback, Capture };
-
-// Where a mapped control's value lives (VirtualControl::binding).
-namespace AlsaBinding {
-enum : int { Volume = 1, Mute, Switch, Enum, CaptureSwitches };
-}
-
 // What the mapping needs to know of one simple mixer element.
 struct AlsaElementInfo
 {

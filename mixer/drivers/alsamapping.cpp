@@ -11,6 +11,11 @@ namespace {
 constexpr int P = 0; // playback
 constexpr int C = 1; // capture
 
+AlsaDir dirOf(int dir)
+{
+    return dir == P ? AlsaDir::Playback : AlsaDir::Capture;
+}
+
 bool isTone(const QString &name, const char *which)
 {
     return name.compare(QLatin1String("Tone Control - ") + QLatin1String(which), Qt::CaseInsensitive) == 0
@@ -30,11 +35,11 @@ void addVolumeAndMute(VirtualLine &l, const AlsaElementInfo &e, int index, int d
     const uint32_t channels = l.info.cChannels;
     if (e.volume[dir])
         l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_VOLUME, e.name + QStringLiteral(" Volume"),
-                                     e.volumeJoined[dir] || e.channels[dir] <= 1, channels, AlsaBinding::Volume, dir,
-                                     {index}));
+                                     e.volumeJoined[dir] || e.channels[dir] <= 1, channels, AlsaTarget{AlsaBinding::Volume, dirOf(dir),
+                                     {index}}));
     if (e.switches[dir] && dir == P)
         l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUTE, e.name + QStringLiteral(" Mute"), true, channels,
-                                     AlsaBinding::Mute, dir, {index}));
+                                     AlsaTarget{AlsaBinding::Mute, dirOf(dir), {index}}));
 }
 
 void finishLine(VirtualLine &l)
@@ -48,7 +53,7 @@ VirtualCard mapAlsaCard(AlsaElements &source)
 {
     const std::vector<AlsaElementInfo> elements = source.elements();
     VirtualCard card;
-    copyName(card.caps.szPname, source.productName().toUtf8().left(MAXPNAMELEN - 1).constData());
+    copyName(card.caps.szPname, fittedName(source.productName(), MAXPNAMELEN).constData());
     card.caps.wMid = 2;
 
     const int count = static_cast<int>(elements.size());
@@ -81,10 +86,10 @@ VirtualCard mapAlsaCard(AlsaElements &source)
         addVolumeAndMute(dest.line, m, master, P);
         if (bass >= 0)
             dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_BASS, QStringLiteral("Bass"), true,
-                                                 dest.line.info.cChannels, AlsaBinding::Volume, P, {bass}));
+                                                 dest.line.info.cChannels, AlsaTarget{AlsaBinding::Volume, AlsaDir::Playback, {bass}}));
         if (treble >= 0)
             dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_TREBLE, QStringLiteral("Treble"), true,
-                                                 dest.line.info.cChannels, AlsaBinding::Volume, P, {treble}));
+                                                 dest.line.info.cChannels, AlsaTarget{AlsaBinding::Volume, AlsaDir::Playback, {treble}}));
         for (int i = 0; i < count; ++i) {
             const AlsaElementInfo &e = elements[static_cast<std::size_t>(i)];
             if (i == master || i == bass || i == treble || e.enumerated)
@@ -99,7 +104,7 @@ VirtualCard mapAlsaCard(AlsaElements &source)
             } else if (e.switches[P]) {
                 // A switch of its own: an on/off control the strip can show.
                 dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_ONOFF, e.name, true, dest.line.info.cChannels,
-                                                     AlsaBinding::Switch, P, {i}));
+                                                     AlsaTarget{AlsaBinding::Switch, AlsaDir::Playback, {i}}));
             }
         }
         finishLine(dest.line);
@@ -118,11 +123,11 @@ VirtualCard mapAlsaCard(AlsaElements &source)
         const uint32_t channels = dest.line.info.cChannels;
         if (c.volume[C])
             dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_VOLUME, c.name + QStringLiteral(" Volume"),
-                                                 c.volumeJoined[C] || c.channels[C] <= 1, channels, AlsaBinding::Volume, C,
-                                                 {capture}));
+                                                 c.volumeJoined[C] || c.channels[C] <= 1, channels, AlsaTarget{AlsaBinding::Volume, AlsaDir::Capture,
+                                                 {capture}}));
         if (c.switches[C])
             dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUTE, c.name + QStringLiteral(" Mute"), true,
-                                                 channels, AlsaBinding::Mute, C, {capture}));
+                                                 channels, AlsaTarget{AlsaBinding::Mute, AlsaDir::Capture, {capture}}));
         // A source line by name: its capture volume when an element has it.
         const auto sourceLine = [&](const QString &name, int element) {
             const AlsaElementInfo *e = element >= 0 ? &elements[static_cast<std::size_t>(element)] : nullptr;
@@ -130,7 +135,7 @@ VirtualCard mapAlsaCard(AlsaElements &source)
             if (e && e->volume[C])
                 src.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_VOLUME, name + QStringLiteral(" Volume"),
                                                e->volumeJoined[C] || e->channels[C] <= 1, src.info.cChannels,
-                                               AlsaBinding::Volume, C, {element}));
+                                               AlsaTarget{AlsaBinding::Volume, AlsaDir::Capture, {element}}));
             finishLine(src);
             return src;
         };
@@ -138,7 +143,7 @@ VirtualCard mapAlsaCard(AlsaElements &source)
             const AlsaElementInfo &sel = elements[static_cast<std::size_t>(selector)];
             const int items = std::min<int>(static_cast<int>(sel.items.size()), 31);
             dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUX, sel.name, true, channels,
-                                                 AlsaBinding::Enum, C, {selector}, items));
+                                                 AlsaTarget{AlsaBinding::Enum, AlsaDir::Capture, {selector}}, items));
             for (int p = 0; p < items; ++p) {
                 int element = -1;
                 for (int i = 0; i < count && element < 0; ++i)
@@ -154,7 +159,7 @@ VirtualCard mapAlsaCard(AlsaElements &source)
                     switched.push_back(i);
             if (!switched.empty()) {
                 dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MIXER, QStringLiteral("Capture Sources"),
-                                                     true, channels, AlsaBinding::CaptureSwitches, C, switched,
+                                                     true, channels, AlsaTarget{AlsaBinding::CaptureSwitches, AlsaDir::Capture, switched},
                                                      static_cast<int>(switched.size())));
                 for (int i : switched)
                     dest.sources.push_back(sourceLine(elements[static_cast<std::size_t>(i)].name, i));

@@ -2,7 +2,7 @@
 // interface) as one mixer device.
 //
 // Its playback destination is the server's default output with one source
-// line per application playing on it; its recording destination is the
+// line per application, whichever output it plays on; its recording destination is the
 // default input, with a MUX over the input devices (monitors left out) and
 // one source line per input device.  The line tree comes from the virtual
 // driver's tables and is rebuilt when streams come and go or a default
@@ -12,20 +12,10 @@
 // and no waiting.
 #pragma once
 
+#include "mixer/drivers/pulsemapping.h"
 #include "mixer/drivers/virtualdriver.h"
 
 #include <memory>
-
-// Where a control's value lives (VirtualControl::binding).
-namespace PulseBinding {
-enum : int { Volume = 1, Mute, Select, Peak };
-}
-
-// What a line shows (VirtualControl::direction and the top bits of
-// MIXERLINE::dwUser); the object's index is in VirtualControl::elements.
-namespace PulseObject {
-enum : int { Sink = 1, Stream, Source };
-}
 
 class PulseMixerDriver : public VirtualMixerDriver
 {
@@ -39,6 +29,12 @@ public:
     uint32_t getNumDevs() override;
     bool connected(uint32_t device) override;
     bool watchPeaks(uint32_t device, int dest, int conn, bool shown, PeaksArrived arrived) override;
+    LineDetails lineDetails(uint32_t device, uint32_t line) override;
+    std::vector<SoundEndpoint> endpoints(uint32_t device, bool output) override;
+    // As pavucontrol does, the streams on the old default move along: the
+    // server moves only those that never chose an output of their own.
+    bool setDefaultEndpoint(uint32_t device, bool output, const QString &id) override;
+    bool moveLine(uint32_t device, uint32_t line, const QString &endpointId) override;
 
     bool connected() const;
     // Whether a peak stream is open, and for which line (dwUser of the line).
@@ -48,10 +44,6 @@ public:
     // How long to wait between attempts while the server is away (the
     // first attempt comes sooner, later ones up to four times later).
     void setRetryInterval(int ms);
-
-    // Server volumes (0 .. 0x10000 = 100 %) and Sonvane's 0 .. 65535.
-    static int32_t toMixer(uint32_t volume);
-    static uint32_t fromMixer(int32_t level);
 
 protected:
     MMRESULT readValues(int device, VirtualLine &line, VirtualControl &control, MIXERCONTROLDETAILS *details) override;
@@ -64,9 +56,3 @@ private:
     std::unique_ptr<Impl> d;
     friend struct Impl;
 };
-
-// A line's identity across rebuilds: what it shows and the server's index.
-inline uint32_t pulseLineKey(int object, uint32_t index)
-{
-    return (static_cast<uint32_t>(object) << 28) | (index & 0x0FFFFFFFu);
-}

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 VirtualLine *VirtualCard::line(int dest, int source)
 {
@@ -28,27 +30,69 @@ VirtualMixerDriver::VirtualMixerDriver(std::vector<VirtualCard> cardList) : card
     clock = [timer] { return timer->elapsed(); };
 }
 
-void VirtualMixerDriver::indexCard(std::size_t device)
+namespace {
+// What a control is across rebuilds of its card: its line (by the line's
+// identity where it has one, else by its place), its type, and which of
+// that type on the line.  A line with an identity may show twice (an input
+// as the recording destination and as one of its sources): its
+// destination's type and whether it is that destination tell them apart.
+struct ControlIdentity
 {
-    VirtualCard &card = cards[device];
-    std::vector<ControlRef> index;
+    bool identified;
+    uint32_t destination; // the destination's type, or its place
+    bool isDestination;
+    uint32_t line;        // the line's identity, or its place
+    uint32_t type;
+    int occurrence;
+    auto operator<=>(const ControlIdentity &) const = default;
+};
+
+template <typename Visit> void forEachControl(VirtualCard &card, Visit visit)
+{
     for (int d = 0; d < static_cast<int>(card.destinations.size()); ++d) {
         VirtualDestination &dest = card.destinations[static_cast<std::size_t>(d)];
         for (int s = -1; s < static_cast<int>(dest.sources.size()); ++s) {
-            VirtualLine *line = card.line(d, s);
-            for (int k = 0; k < static_cast<int>(line->controls.size()); ++k) {
-                line->controls[static_cast<std::size_t>(k)].info.dwControlID = static_cast<uint32_t>(index.size() + 1);
-                index.push_back({d, s, k});
+            VirtualLine &line = *card.line(d, s);
+            std::map<uint32_t, int> seen; // by type
+            for (int k = 0; k < static_cast<int>(line.controls.size()); ++k) {
+                VirtualControl &c = line.controls[static_cast<std::size_t>(k)];
+                const bool identified = line.info.dwUser != 0;
+                const ControlIdentity identity{identified,
+                                               identified ? dest.line.info.dwComponentType : static_cast<uint32_t>(d),
+                                               s < 0,
+                                               identified ? line.info.dwUser : virtualLineId(d, s),
+                                               c.info.dwControlType,
+                                               seen[c.info.dwControlType]++};
+                visit(identity, c, d, s, k);
             }
         }
     }
-    controlIndex[device] = std::move(index);
+}
+} // namespace
+
+void VirtualMixerDriver::indexCard(std::size_t device, VirtualCard *before)
+{
+    std::map<ControlIdentity, uint32_t> kept;
+    if (before)
+        forEachControl(*before, [&](const ControlIdentity &identity, VirtualControl &c, int, int, int) {
+            kept[identity] = c.info.dwControlID;
+        });
+    ControlIndex &index = controlIndex[device];
+    if (!before)
+        index = ControlIndex();
+    index.byId.clear();
+    forEachControl(cards[device], [&](const ControlIdentity &identity, VirtualControl &c, int d, int s, int k) {
+        const auto old = kept.find(identity);
+        c.info.dwControlID = old != kept.end() ? old->second : index.next++;
+        index.byId[c.info.dwControlID] = {d, s, k};
+    });
 }
 
 void VirtualMixerDriver::replaceCard(int device, VirtualCard card)
 {
-    cards.at(static_cast<std::size_t>(device)) = std::move(card);
-    indexCard(static_cast<std::size_t>(device));
+    const auto at = static_cast<std::size_t>(device);
+    VirtualCard before = std::exchange(cards.at(at), std::move(card));
+    indexCard(at, &before);
 }
 
 void VirtualMixerDriver::appendCard(VirtualCard card)
@@ -163,10 +207,11 @@ MMRESULT VirtualMixerDriver::getLineControls(HMIXER handle, MIXERLINECONTROLS *r
 
 VirtualControl *VirtualMixerDriver::controlById(int device, uint32_t controlId, VirtualLine **line)
 {
-    const std::vector<ControlRef> &index = controlIndex[static_cast<std::size_t>(device)];
-    if (controlId == 0 || controlId > index.size())
+    const auto &index = controlIndex[static_cast<std::size_t>(device)].byId;
+    const auto found = index.find(controlId);
+    if (found == index.end())
         return nullptr;
-    const ControlRef &ref = index[controlId - 1];
+    const ControlRef &ref = found->second;
     *line = cards[static_cast<std::size_t>(device)].line(ref.dest, ref.source);
     return &(*line)->controls[static_cast<std::size_t>(ref.index)];
 }
@@ -355,13 +400,13 @@ int32_t VirtualMixerDriver::meterValue(VirtualCard &, VirtualLine &line, Virtual
     return peak;
 }
 
-VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels, int binding,
-                           int direction, std::vector<int> elements, int items)
+VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels,
+                           ControlTarget target, int items)
 {
     VirtualControl c;
     c.info.dwControlType = type;
-    copyName(c.info.szName, name.toUtf8().left(MIXER_LONG_NAME_CHARS - 1).constData());
-    copyName(c.info.szShortName, name.toUtf8().left(MIXER_SHORT_NAME_CHARS - 1).constData());
+    copyName(c.info.szName, fittedName(name, MIXER_LONG_NAME_CHARS).constData());
+    copyName(c.info.szShortName, fittedName(name, MIXER_SHORT_NAME_CHARS).constData());
     if (uniform)
         c.info.fdwControl |= MIXERCONTROL_CONTROLF_UNIFORM;
     c.storedChannels = uniform ? 1 : lineChannels;
@@ -374,20 +419,31 @@ VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uin
     c.info.Bounds.lMinimum = cls == MIXERCONTROL_CT_CLASS_METER ? -32768 : 0;
     c.info.Bounds.lMaximum = cls == MIXERCONTROL_CT_CLASS_FADER ? 65535 : cls == MIXERCONTROL_CT_CLASS_METER ? 32767 : 1;
     c.values.assign(c.storedChannels * c.items, 0);
-    c.binding = binding;
-    c.direction = direction;
-    c.elements = std::move(elements);
+    c.target = std::move(target);
     return c;
 }
 
 VirtualLine makeLine(const QString &name, uint32_t type, int channels)
 {
     VirtualLine l;
-    copyName(l.info.szName, name.toUtf8().left(MIXER_LONG_NAME_CHARS - 1).constData());
-    copyName(l.info.szShortName, name.toUtf8().left(MIXER_SHORT_NAME_CHARS - 1).constData());
+    copyName(l.info.szName, fittedName(name, MIXER_LONG_NAME_CHARS).constData());
+    copyName(l.info.szShortName, fittedName(name, MIXER_SHORT_NAME_CHARS).constData());
     l.info.dwComponentType = type;
     l.info.cChannels = static_cast<uint32_t>(std::clamp(channels, 1, 8));
     return l;
+}
+
+QByteArray fittedName(const QString &name, int field)
+{
+    QByteArray bytes = name.toUtf8();
+    if (bytes.size() < field)
+        return bytes;
+    // Back to the start of the character the cut falls in.
+    qsizetype cut = field - 1;
+    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    bytes.truncate(cut);
+    return bytes;
 }
 
 void numberCard(VirtualCard &card)

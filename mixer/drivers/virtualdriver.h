@@ -3,6 +3,7 @@
 // sound hardware.  The file format is described in docs/virtual-cards.md.
 #pragma once
 
+#include "mixer/drivers/controltarget.h"
 #include "mixer/drivers/mixerdriver.h"
 
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 struct VirtualControl
@@ -26,10 +28,8 @@ struct VirtualControl
     std::vector<int64_t> signalRead; // per channel: when the test signal was last read
     bool failRead = false;   // fault injection for tests
     bool failWrite = false;
-    // Where a driver built on these tables keeps the value (its own codes).
-    int binding = 0;
-    int direction = 0;
-    std::vector<int> elements;
+    // Where a driver built on these tables keeps the value.
+    ControlTarget target;
 };
 
 struct VirtualLine
@@ -114,7 +114,11 @@ protected:
     void postControlChange(int device, uint32_t controlId);
     void postNotice(int device, uint32_t message, uint32_t id);
     // Replaces a device's line tree (the lines of a sound server come and
-    // go); its controls are numbered anew.
+    // go).  A control keeps its identifier while its line is there: a line
+    // with an identity of its own (dwUser) by that identity, any other by
+    // its place.  A control that is new takes an identifier never used on
+    // the device before, so a window that still holds the old tree reaches
+    // either the same control or none.
     void replaceCard(int device, VirtualCard card);
     // A device that came while the driver runs: the next device.
     void appendCard(VirtualCard card);
@@ -138,8 +142,16 @@ private:
     VirtualControl *controlById(int device, uint32_t controlId, VirtualLine **line);
     int32_t meterValue(VirtualCard &card, VirtualLine &line, VirtualControl &meter, uint32_t channel);
 
-    void indexCard(std::size_t device);
-    std::vector<std::vector<ControlRef>> controlIndex; // per card, by control id - 1
+    // A card's controls by identifier, and the next identifier to give.
+    struct ControlIndex
+    {
+        std::unordered_map<uint32_t, ControlRef> byId;
+        uint32_t next = 1;
+    };
+    // Numbers the card's controls: from 1 on for a card that is new, else
+    // keeping the identifiers its controls had in `before`.
+    void indexCard(std::size_t device, VirtualCard *before = nullptr);
+    std::vector<ControlIndex> controlIndex; // per card
     std::map<HMIXER, OpenHandle> handles;
     HMIXER nextHandle = 0x100;
     std::function<int64_t()> clock;
@@ -154,9 +166,12 @@ inline uint32_t virtualLineId(int dest, int source)
 
 // Building blocks of a card's tables, for the drivers that map a device onto
 // the line model.
-VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels, int binding,
-                           int direction, std::vector<int> elements, int items = 0);
+VirtualControl makeControl(uint32_t type, const QString &name, bool uniform, uint32_t lineChannels,
+                           ControlTarget target, int items = 0);
 VirtualLine makeLine(const QString &name, uint32_t type, int channels);
+// A name's UTF-8 cut to fit a name field of `field` bytes with its closing
+// zero, never inside a character.
+QByteArray fittedName(const QString &name, int field);
 // Sets the counts, positions and identifiers of every line once the card's
 // lines are all there.
 void numberCard(VirtualCard &card);
