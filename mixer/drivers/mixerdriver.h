@@ -162,7 +162,8 @@ public:
 signals:
     void devicesChanged();
     void connectionChanged();
-    // An endpoint came, went, was renamed or became the default.
+    // An endpoint came, went, was renamed or became the default, or an
+    // application's stream moved to another one.
     void endpointsChanged();
 };
 

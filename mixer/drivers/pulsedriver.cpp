@@ -354,11 +354,15 @@ struct PulseMixerDriver::Impl
                     changed.emplace_back(PulseBinding::Mute, object, i.index);
             }
         const bool selectionChanged = next.defaultSource != state.defaultSource;
+        // The endpoints, and which one each application plays on: a stream
+        // sent elsewhere changes what its strip says of it.
         const auto endpointsOf = [](const PulseState &st) {
             QStringList out;
             for (bool output : {true, false})
                 for (const SoundEndpoint &e : pulseEndpoints(st, output))
                     out << e.id + '\n' + e.caption + (e.isDefault ? "\n*" : "");
+            for (const PulseItem &stream : st.streams)
+                out << QString::number(stream.index) + '>' + QString::number(stream.sink);
             return out;
         };
         const bool endpointsChanged = endpointsOf(next) != endpointsOf(state);
