@@ -83,7 +83,10 @@ namespace {
 
 constexpr qint64 MaxConfigBytes = 64 * 1024;
 constexpr int MaxLineLength = 1024;
-constexpr int ConfigLines = 7;
+// Seven lines, and an eighth for the options that came later: a file
+// without it reads with their defaults, and a reader of seven lines reads
+// the seven as before.
+constexpr int ConfigLines = 8;
 
 // Bytes that no text line of ours holds: a file with them is not ours.
 bool isBinary(char c)
@@ -171,6 +174,12 @@ void TForm1::optionsClick()
     }
     if (parsePosition(line(7), value) && value != 0)
         rec->move(rec->x(), value);
+
+    // Line 8: the volume keys (on unless "0"), the volume as a desktop
+    // notification (off unless "1").
+    const QByteArray later = line(8);
+    rec->volumeKeysItem->setChecked(flag(later, 0));
+    rec->notifyItem->setChecked(later.size() > 1 && later.at(1) == '1');
 
     // What could be read applies; the file itself is kept aside at the next
     // save, so that nothing of it is lost.
@@ -269,6 +278,9 @@ bool saveConfiguration(QString &error)
     out += "\r\n";
     for (int v : {Form1->x(), Form1->y(), rec->x(), rec->y()})
         out += QByteArray::number(v) + "\r\n";
+    for (QAction *a : {rec->volumeKeysItem, rec->notifyItem})
+        out += a->isChecked() ? '1' : '0';
+    out += "\r\n";
 
     // Unbuffered, so that a short write is seen here and the old file stays.
     QSaveFile file(target);

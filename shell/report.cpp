@@ -10,6 +10,8 @@
 #include "ui/form3.h"
 #include "ui/form2.h"
 #include "ui/rec.h"
+#include "shell/volumekeys.h"
+#include "ui/osd.h"
 #include "ui/trayicon.h"
 #include "ui/widgets.h"
 
@@ -197,6 +199,8 @@ QJsonObject makeReport()
     state[QStringLiteral("trayPresent")] = trayPresent;
     state[QStringLiteral("splash")] = Form3 && Form3->isVisible();
     state[QStringLiteral("menu")] = rec->PopupMenu->isVisible();
+    state[QStringLiteral("osd")] = Form1->osd->isVisible() ? Form1->osd->text() : QString();
+    state[QStringLiteral("volumeKeys")] = QJsonArray::fromStringList(Form1->volumeKeys->held());
     state[QStringLiteral("trayClickPending")] = Form1->TrayIconF1->clickPending() || rec->TrayIconF1->clickPending();
     state[QStringLiteral("active")] = QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
     // Lines came or went and the strips wait for a gesture to end.

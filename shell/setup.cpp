@@ -97,6 +97,7 @@ void TForm1::Button1Click()
 
     knownCardName = Mixer->ProductName();
     showWholeNames();
+    updateVolumeKeys();
     busyState = 0;
 }
 
@@ -270,6 +271,7 @@ void TForm1::Timer1Timer()
     }
     if (windowsToShow.contains(QLatin1String("vu")))
         Form2->show();
+    updateVolumeKeys();
 }
 
 void TForm1::Timer2Timer()

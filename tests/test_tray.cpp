@@ -346,6 +346,8 @@ TEST_F(Configuration, NoFileMeansDefaults)
     start({layoutCard({})});
     EXPECT_EQ(boxes(), QString(23, QLatin1Char('1')));
     EXPECT_EQ(options(), "1111");
+    EXPECT_TRUE(rec->volumeKeysItem->isChecked());
+    EXPECT_FALSE(rec->notifyItem->isChecked());
     EXPECT_TRUE(Form1->centred);
     EXPECT_EQ(Form1->y(), 218);
     EXPECT_EQ(rec->y(), 308);
@@ -365,15 +367,22 @@ TEST_F(Configuration, SaveAndReadBack)
     rec->BlackRec1Click();
     Form1->move(-12, 40);
     rec->move(0, 500);
+    rec->volumeKeysItem->setChecked(false);
+    rec->notifyItem->setChecked(true);
     rec->saveClick();
     EXPECT_EQ(messages.texts, std::vector<QString>{"Your new configuration is saved..."});
     EXPECT_TRUE(Form1->topMost());
-    EXPECT_EQ(readConfig(), "My header\r\n0111111111111" "1011111111\r\n0010\r\n-12\r\n40\r\n0\r\n500\r\n");
+    EXPECT_EQ(readConfig(),
+              "My header\r\n0111111111111" "1011111111\r\n0010\r\n-12\r\n40\r\n0\r\n500\r\n01\r\n");
     destroyWindows();
 
+    messages.texts.clear();
     start({layoutCard({})});
+    EXPECT_TRUE(messages.texts.empty()) << "eight lines are a whole file";
     EXPECT_EQ(boxes(), "0111111111111" "1011111111");
     EXPECT_EQ(options(), "0010");
+    EXPECT_FALSE(rec->volumeKeysItem->isChecked());
+    EXPECT_TRUE(rec->notifyItem->isChecked());
     EXPECT_EQ(Form1->pos(), QPoint(-12, 40));
     EXPECT_TRUE(rec->centred) << "a window saved at Left 0 comes back centred";
     EXPECT_EQ(configHeader, "My header");
@@ -434,8 +443,8 @@ TEST_F(Configuration, AFileNotReadWholeIsKeptAsBakAtTheNextSave)
          "line 2 is longer than 1024 characters", "0000"},
         {"larger than the limit", "h\r\n1\r\n0010\r\n" + QByteArray(70000, '\n'), "it is larger than 65536 bytes",
          "0010"},
-        {"more than seven lines", "h\r\n1\r\n0100\r\n1\r\n2\r\n3\r\n4\r\nmine\r\n", "it has more than 7 lines",
-         "0100"},
+        {"more than eight lines", "h\r\n1\r\n0100\r\n1\r\n2\r\n3\r\n4\r\n10\r\nmine\r\n",
+         "it has more than 8 lines", "0100"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -545,7 +554,7 @@ TEST_F(Configuration, PositionsFarBeyondAnyScreenAreClamped)
     EXPECT_EQ(Form1->pos(), QPoint(PositionLimit, -PositionLimit));
     EXPECT_EQ(rec->pos(), QPoint(PositionLimit, -PositionLimit));
     rec->saveClick();
-    EXPECT_TRUE(readConfig().endsWith("1000000\r\n-1000000\r\n1000000\r\n-1000000\r\n"));
+    EXPECT_TRUE(readConfig().endsWith("1000000\r\n-1000000\r\n1000000\r\n-1000000\r\n10\r\n"));
     // Showing and docking do their sums without overflow (the sanitizer
     // build checks them), and the windows come on screen.
     Form1->show();

@@ -4,6 +4,8 @@
 #include "mixer/drivers/mixerdriver.h"
 #include "ui/panel.h"
 #include "shell/globals.h"
+#include "shell/volumekeys.h"
+#include "ui/osd.h"
 #include "ui/trayicon.h"
 #include "ui/traywatch.h"
 #include "ui/widgets.h"
@@ -118,6 +120,9 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     TrayIconF1->OnClick = [this] { TrayIconF1Click(); };
     TrayIconF1->OnDblClick = [this] { TrayIconF1DblClick(); };
     TrayIconF1->OnMiddleClick = [this] { TrayIconF1MiddleClick(); };
+    volumeKeys = new TVolumeKeys(this);
+    volumeKeys->OnKey = [this](VolumeKey key) { volumeKey(key); };
+    osd = new TOsd(this);
     TrayIconF1->OnWheel = [this](int notches) { TrayIconF1Wheel(notches); };
     TrayIconF2->OnClick = [this] { TrayIconF2Click(); };
     TrayIconF2->OnDblClick = [this] { TrayIconF2DblClick(); };

@@ -24,7 +24,10 @@ class TMaskEdit;
 class TPanel;
 class TRotaryKnob;
 class TSpeedButton;
+class TOsd;
 class TTrayIcon;
+class TVolumeKeys;
+enum class VolumeKey;
 
 class TForm1 : public TMixerWindow
 {
@@ -144,6 +147,19 @@ public:
     // mutes and unmutes like the double click.
     void TrayIconF1Wheel(int notches);
     void TrayIconF1MiddleClick();
+    // The keyboard's volume keys: a step, mute, or the recording mute.
+    void volumeKey(VolumeKey key);
+    // Takes the volume keys up or lets them go, as the menu option and the
+    // card (a recording master mute for the microphone key) say.
+    void updateVolumeKeys();
+    // Shows a strip's value a moment on the screen, or as a desktop
+    // notification where the user prefers it and a notification server
+    // answers.
+    void showVolume(TMixerWindow *window, int s);
+    TVolumeKeys *volumeKeys = nullptr;
+    TOsd *osd = nullptr;
+    uint32_t lastNotification = 0; // replaced by the next one
+    bool volumeKeysMic = false;     // the microphone key is among them
     // The playback icon shows the master's mute state in its picture and
     // its value and mute state in its tool tip.
     void showMasterState();

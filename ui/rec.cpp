@@ -88,6 +88,9 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
         else if (active == this || active == Form1)
             Timer1->start();
     });
+    volumeKeysItem = item(PopupMenu, "volumeKeys", QStringLiteral("Volume keys"), true, true);
+    connect(volumeKeysItem, &QAction::toggled, this, [] { Form1->updateVolumeKeys(); });
+    notifyItem = item(PopupMenu, "notifyVolume", QStringLiteral("Volume as a desktop notification"), true, false);
     chanel = item(PopupMenu, "chanel", QStringLiteral("Visible channels"));
     connect(chanel, &QAction::triggered, this, &Trec::chanelClick);
     PopupMenu->addSeparator();

@@ -35,6 +35,8 @@ public:
     QAction *WhitePlay1 = nullptr;
     QAction *WhiteRec1 = nullptr;
     QAction *magnet = nullptr; // "Magnet between the mixers"
+    QAction *volumeKeysItem = nullptr; // "Volume keys"
+    QAction *notifyItem = nullptr;     // the volume as a desktop notification
     QAction *chanel = nullptr; // "Visible channels"
     QAction *Quit1 = nullptr;
     QAction *save = nullptr;

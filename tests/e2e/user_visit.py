@@ -262,8 +262,9 @@ click(*play_icon)
 r = wait_for("and shows it again", lambda r: r["playback"]["visible"])
 time.sleep(0.6)
 
-# Save from the tray menu (items: card, Looks, magnet, channels, quit, save).
-menu_item(rec_icon, 6)
+# Save from the tray menu (items: card, Looks, magnet, volume keys, volume
+# as a notification, channels, quit, save).
+menu_item(rec_icon, 8)
 shot("04-saved")
 answer("Your new configuration is saved...", "Return")
 wait_for("the message goes", lambda r: r["state"]["message"] == "")
@@ -272,7 +273,7 @@ check("the configuration file is written", os.path.exists(conf))
 
 # Quit from the menu without saving again, start again, and find the
 # mixers where they were.
-menu_item(rec_icon, 5)
+menu_item(rec_icon, 7)
 answer("Do you want to save your configuration before exit?", "n")
 try:
     proc.wait(timeout=e2e.DEADLINE)

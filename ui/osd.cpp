@@ -1,0 +1,101 @@
+#include "ui/osd.h"
+
+#include "ui/pictures.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+constexpr int Leds = 20;
+constexpr int Border = 8;
+} // namespace
+
+TOsd::TOsd(QWidget *parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                          | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)
+{
+    setObjectName(QStringLiteral("osd"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    resize(260, 72);
+    hideTimer = new QTimer(this);
+    hideTimer->setSingleShot(true);
+    hideTimer->setInterval(1500);
+    connect(hideTimer, &QTimer::timeout, this, &QWidget::hide);
+}
+
+QString TOsd::text() const
+{
+    return muted ? QStringLiteral("%1: %2, muted").arg(name).arg(value) : QStringLiteral("%1: %2").arg(name).arg(value);
+}
+
+void TOsd::showValue(const QString &n, int v, bool m, bool b, bool c)
+{
+    name = n;
+    value = std::clamp(v, 0, 99);
+    muted = m;
+    black = b;
+    colored = c;
+    setToolTip(text());
+    QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + area.height() - height() - area.height() / 8);
+    }
+    update();
+    show();
+    raise();
+    hideTimer->start();
+}
+
+void TOsd::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const qreal dpr = devicePixelRatioF();
+    const QColor ground = black ? Qt::black : Qt::white;
+    const QColor ink = black ? Qt::white : Qt::black;
+    p.fillRect(rect(), ground);
+
+    // The frame of the looks: coloured or silver bars.
+    const QString across = colored ? QStringLiteral("fondverth") : QStringLiteral("fondgris");
+    const QString down = colored ? QStringLiteral("fondvertv") : QStringLiteral("fondgrisv");
+    p.drawPixmap(0, 0, Pictures::get(across, dpr, QSize(width(), Border)));
+    p.drawPixmap(0, height() - Border, Pictures::get(across, dpr, QSize(width(), Border)));
+    p.drawPixmap(0, 0, Pictures::get(down, dpr, QSize(Border, height())));
+    p.drawPixmap(width() - Border, 0, Pictures::get(down, dpr, QSize(Border, height())));
+
+    // The playback icon, sounding or muted.
+    const QPixmap icon = Pictures::get(muted ? QStringLiteral("soundnoi") : QStringLiteral("soundyesno"), dpr,
+                                       QSize(32, 32));
+    p.drawPixmap(Border + 6, (height() - 32) / 2, icon);
+
+    // The name and the value.
+    const int left = Border + 6 + 32 + 8;
+    const int right = width() - Border - 6;
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(12);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(ink);
+    const QString caption = muted ? QStringLiteral("mute") : QString::number(value);
+    p.drawText(QRect(left, Border + 4, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(name, Qt::ElideRight, right - left - 40));
+    p.drawText(QRect(left, Border + 4, right - left, 18), Qt::AlignRight | Qt::AlignVCenter, caption);
+
+    // The value as a row of the meters' lamps: green, then yellow, then red.
+    const int ledWidth = (right - left) / Leds;
+    const int lit = muted ? 0 : (value * Leds + 98) / 99;
+    for (int i = 0; i < Leds; ++i) {
+        const QString lamp = i < Leds * 7 / 10 ? QStringLiteral("ledg")
+                             : i < Leds * 9 / 10 ? QStringLiteral("ledy")
+                                                 : QStringLiteral("ledr");
+        p.setOpacity(i < lit ? 1.0 : 0.2);
+        p.drawPixmap(left + i * ledWidth, height() - Border - 20, Pictures::get(lamp, dpr, QSize(ledWidth - 2, 10)));
+    }
+}
