@@ -12,6 +12,8 @@
 
 #include <QLabel>
 
+#include <deque>
+
 namespace {
 
 constexpr uint8_t noDestination = 0xBB;
@@ -172,8 +174,7 @@ void bindRecordingSource(Strip &s, const TMixerControls &controls)
 
 // Packs the strips in use of a window from slot `first` on; returns the
 // last slot taken (-1 for none).
-template <std::size_t N>
-int packStrips(std::array<Strip, N> &strips, int counter)
+int packStrips(std::deque<Strip> &strips, int counter)
 {
     for (Strip &s : strips) {
         if (!s.inUse())
@@ -196,8 +197,7 @@ void sizeWindow(TSkinWindow *window, QLabel *title, TPanel *top, TPanel *bottom,
 }
 
 // Marks strips whose line has no name as unused and hides them.
-template <std::size_t N>
-void flagByNames(std::array<Strip, N> &strips, const QStringList &names)
+void flagByNames(std::deque<Strip> &strips, const QStringList &names)
 {
     for (Strip &s : strips) {
         if (!entry(names, s.number - 1).trimmed().isEmpty()) {
@@ -211,8 +211,8 @@ void flagByNames(std::array<Strip, N> &strips, const QStringList &names)
 }
 
 // Captions the dialog's check boxes and hides the strips the user unchecked.
-template <std::size_t N, typename BoxOf>
-void applyVisibleChannels(std::array<Strip, N> &strips, const QStringList &names, BoxOf boxOf)
+template <typename BoxOf>
+void applyVisibleChannels(std::deque<Strip> &strips, const QStringList &names, BoxOf boxOf)
 {
     for (Strip &s : strips) {
         TCheckBox *box = boxOf(s.number);

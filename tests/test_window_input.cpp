@@ -109,7 +109,7 @@ TEST_F(WindowInput, BothChannelsOfBothWindowsDrag)
 {
     startShown();
     for (TMixerWindow *window : std::initializer_list<TMixerWindow *>{Form1, rec}) {
-        Strip &s = window->stripAt(3);
+        Strip &s = window->strip(3);
         if (s.linked->BevelInner() == TBevel::bvRaised)
             UserInput::click(s.linked); // separate
         ASSERT_TRUE(s.rightCursor->isVisible());

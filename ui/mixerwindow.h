@@ -6,8 +6,8 @@
 #include "binding/strip.h"
 #include "ui/skinwindow.h"
 
+#include <deque>
 #include <functional>
-#include <span>
 
 class QLabel;
 class QMouseEvent;
@@ -47,8 +47,17 @@ public:
     const bool playback;
     // The destination the strips show: playDest or recDest.
     int destination() const;
-    std::span<Strip> stripList() { return FStrips; }
-    Strip &stripAt(int s) { return FStrips[static_cast<std::size_t>(s - 1)]; }
+
+    // The window's strips, strip s at strips[s - 1].  A window has its fixed
+    // strips from the start and grows more for a destination with more
+    // lines; none ever goes, and none moves in memory (a deque), so a
+    // pointer to a strip stays good.
+    std::deque<Strip> strips;
+    Strip &strip(int s) { return strips[static_cast<std::size_t>(s - 1)]; }
+    // Builds and wires strips until there are `count`; new ones start
+    // unused.
+    void growStrips(int count);
+
 
     // getc1 ...: reads strip s from the card into its widgets.
     void getc(int s);
@@ -99,9 +108,6 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void changeEvent(QEvent *e) override;
-    // Connects the widgets of every strip to the operations; called by the
-    // windows once their strips exist.
-    void wireStrips(std::span<Strip> strips);
     // The title label and the two close panels ("x" or "X" at the top).
     void buildTitleAndClose(const QString &titleHint, const QString &closeHint, const QString &topCaption);
     // A step button: pressed it repeats on Timer4, released it steps once.
@@ -133,7 +139,8 @@ private:
     void readExtraSwitches(Strip &s);
     void writeExtraSwitches(Strip &s);
 
-    std::span<Strip> FStrips;
+    // Connects the widgets of a strip to the operations.
+    void wireStrip(Strip &s);
     int writingStrip = 0; // the strip whose write is under way
     int wheelRemainder = 0;
     Strip *dragStrip = nullptr; // the strip whose cursor is dragged, if any
