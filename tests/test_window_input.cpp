@@ -327,7 +327,10 @@ TEST_F(WindowInput, TheDialogsCheckBoxesSitOnTheirGroupsColour)
     for (TCheckBox *box : {Form4->tuch, Form4->box(12)}) {
         SCOPED_TRACE(box->objectName().toStdString());
         const QImage image = box->grab().toImage();
-        const QColor expected = toQColor(static_cast<TPanel *>(box->parentWidget())->Color());
+        QWidget *group = box->parentWidget();
+        while (!qobject_cast<TPanel *>(group))
+            group = group->parentWidget();
+        const QColor expected = toQColor(static_cast<TPanel *>(group)->Color());
         EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() / 2), expected)
             << "behind the caption, where no text is";
     }

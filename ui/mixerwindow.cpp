@@ -29,6 +29,27 @@ TMixerWindow::TMixerWindow(const char *name, bool playback, int repeatInterval)
     Timer4->setInterval(repeatInterval);
     this->repeatInterval = repeatInterval;
     connect(Timer4, &QTimer::timeout, this, &TMixerWindow::Timer4Timer);
+
+    // The row's scroll arrows, in the style of the strips' small panels.
+    QFont small(QStringLiteral("Arial"));
+    small.setPixelSize(9);
+    for (const bool left : {true, false}) {
+        auto *arrow = new TPanel(this, left ? "scrollLeft" : "scrollRight");
+        arrow->resize(26, 11);
+        arrow->setCaption(left ? QStringLiteral("<") : QStringLiteral(">"));
+        arrow->setBevelInner(TBevel::bvRaised);
+        arrow->setFont(small);
+        // At its end an arrow is greyed: its caption darker than the
+        // panel's silver, not lost in it.
+        QPalette greyed = arrow->palette();
+        greyed.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+        arrow->setPalette(greyed);
+        arrow->setToolTip(left ? QStringLiteral("Click to see the channels on the left...")
+                               : QStringLiteral("Click to see the channels on the right..."));
+        arrow->OnMouseDown = [this, left](QMouseEvent *) { scrollRow(left ? -1 : 1); };
+        arrow->hide();
+        (left ? scrollLeft : scrollRight) = arrow;
+    }
 }
 
 void TMixerWindow::growStrips(int count)
@@ -40,6 +61,10 @@ void TMixerWindow::growStrips(int count)
         s.cha->Tag = 1;
         s.nameImage->setPicture(QStringLiteral("fondgris"));
     }
+    // What lies over the strips stays over them.
+    for (QWidget *w : {static_cast<QWidget *>(scrollLeft), static_cast<QWidget *>(scrollRight), offline})
+        if (w)
+            w->raise();
 }
 
 void TMixerWindow::wireStrip(Strip &s)
@@ -218,21 +243,22 @@ void TMixerWindow::showConnected(bool connected)
     if (title != Label14->text())
         Label14->setText(title);
 
-    // The strips in use and the tone panel: no key reaches them either.
+    // The strips in use and the tone panel: no key reaches them either.  The
+    // veil covers those in view; one scrolled in later is covered then.
     std::vector<QWidget *> controls;
     for (const Strip &s : strips)
         if (s.inUse())
             controls.push_back(s.cha);
-    if (QWidget *tone = findChild<QWidget *>(QStringLiteral("chatune"), Qt::FindDirectChildrenOnly);
-        tone && tone->isVisibleTo(this))
+    if (QWidget *tone = findChild<QWidget *>(QStringLiteral("chatune"), Qt::FindDirectChildrenOnly))
         controls.push_back(tone);
     QRect covered;
     for (QWidget *w : controls) {
         w->setEnabled(connected);
-        covered |= w->geometry();
+        if (w->isVisibleTo(this))
+            covered |= w->geometry();
     }
     for (const Strip &s : strips)
-        if (s.inUse())
+        if (s.inUse() && s.namePanel->isVisibleTo(this))
             covered |= s.namePanel->geometry();
     if (connected) {
         if (offline)

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QMouseEvent;
@@ -58,6 +59,24 @@ public:
     // unused.
     void growStrips(int count);
 
+    // The row: the panels in use (the tone panel, then the strips) in slots
+    // of 71 px from x 10.  `width` is the window's width as its rules give
+    // it; the window takes it up to the width of its screen (never less than
+    // `widestFixed`) and shows the row's slots that fit, scrolled by whole
+    // slots.  A strip scrolled out of view is hidden and stays in use.
+    struct RowItem
+    {
+        QWidget *panel;
+        TPanel *name; // a strip's name panel, which lies on the window
+    };
+    void setRow(std::vector<RowItem> items, int width, int widestFixed);
+    // Scrolls the row by `by` slots (negative: to the left), as far as it
+    // goes.
+    void scrollRow(int by);
+    int rowStart() const { return FRowStart; }
+    int rowSlots() const { return FRowSlots; } // the slots in view
+    TPanel *scrollLeft = nullptr;  // "<" and ">" at the row's ends, shown
+    TPanel *scrollRight = nullptr; // while the row scrolls
 
     // getc1 ...: reads strip s from the card into its widgets.
     void getc(int s);
@@ -108,6 +127,8 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void changeEvent(QEvent *e) override;
+    // The wheel over the name row scrolls the row one slot a notch.
+    void wheelEvent(QWheelEvent *e) override;
     // The title label and the two close panels ("x" or "X" at the top).
     void buildTitleAndClose(const QString &titleHint, const QString &closeHint, const QString &topCaption);
     // A step button: pressed it repeats on Timer4, released it steps once.
@@ -141,6 +162,12 @@ private:
 
     // Connects the widgets of a strip to the operations.
     void wireStrip(Strip &s);
+    void layRow();
+
+    std::vector<RowItem> FRow;
+    int FRowStart = 0;
+    int FRowSlots = 0;
+    int rowWheel = 0; // wheel turn toward the next notch
     int writingStrip = 0; // the strip whose write is under way
     int wheelRemainder = 0;
     Strip *dragStrip = nullptr; // the strip whose cursor is dragged, if any
