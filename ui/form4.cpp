@@ -141,17 +141,19 @@ void TForm4::growBoxes(int play, int rec)
     struct Group
     {
         std::vector<TCheckBox *> &boxes;
+        const QByteArray &saved;
         int fixed, wanted;
         QScrollArea *list;
         const char *name;
         TColor colour;
     };
-    for (const Group &g : {Group{extraPlay, FixedPlayBoxes, play, playList, "playBox", lightGreen},
-                           Group{extraRec, FixedRecBoxes, rec, recList, "recBox", lightRed}}) {
+    for (const Group &g : {Group{extraPlay, savedPlay, FixedPlayBoxes, play, playList, "playBox", lightGreen},
+                           Group{extraRec, savedRec, FixedRecBoxes, rec, recList, "recBox", lightRed}}) {
         while (g.fixed + static_cast<int>(g.boxes.size()) < g.wanted) {
             const int i = static_cast<int>(g.boxes.size());
             const QString name = QLatin1String(g.name) + QString::number(g.fixed + i + 1);
             auto *box = new TCheckBox(g.list->widget(), qPrintable(name), name, boxPlace(g.fixed + i), g.colour);
+            box->setChecked(i >= g.saved.size() || g.saved.at(i) != '0');
             box->hide();
             g.boxes.push_back(box);
         }

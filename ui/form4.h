@@ -5,6 +5,8 @@
 
 #include "ui/skinwindow.h"
 
+#include <QByteArray>
+
 #include <array>
 #include <vector>
 
@@ -29,8 +31,12 @@ public:
     TCheckBox *recBox(int s);
     std::vector<TCheckBox *> extraPlay; // playback strip 13 at [0]
     std::vector<TCheckBox *> extraRec;  // recording strip 11 at [0]
+    // Check marks of extra strips as the configuration file gives them
+    // ('0' off, anything else or nothing on), kept for the boxes to come and
+    // for the strips of another card.
+    QByteArray savedPlay, savedRec;
     // Gives the dialog a box for each of `play` playback and `rec`
-    // recording strips.
+    // recording strips; a new box takes its saved check mark.
     void growBoxes(int play, int rec);
     // Sizes the dialog for the boxes that show: the design's size without
     // extra ones, else taller to fit them, up to the screen's height, past
