@@ -73,8 +73,6 @@ public:
     // Scrolls the row by `by` slots (negative: to the left), as far as it
     // goes.
     void scrollRow(int by);
-    int rowStart() const { return FRowStart; }
-    int rowSlots() const { return FRowSlots; } // the slots in view
     TPanel *scrollLeft = nullptr;  // "<" and ">" at the row's ends, shown
     TPanel *scrollRight = nullptr; // while the row scrolls
 
@@ -165,8 +163,8 @@ private:
     void layRow();
 
     std::vector<RowItem> FRow;
-    int FRowStart = 0;
-    int FRowSlots = 0;
+    int FRowStart = 0; // the first slot in view
+    int FRowSlots = 0; // the slots in view
     int rowWheel = 0; // wheel turn toward the next notch
     int writingStrip = 0; // the strip whose write is under way
     int wheelRemainder = 0;
