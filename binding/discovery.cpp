@@ -12,6 +12,10 @@
 
 #include <QLabel>
 
+#include <algorithm>
+#include <deque>
+#include <vector>
+
 namespace {
 
 constexpr uint8_t noDestination = 0xBB;
@@ -170,34 +174,31 @@ void bindRecordingSource(Strip &s, const TMixerControls &controls)
     }
 }
 
-// Packs the strips in use of a window from slot `first` on; returns the
-// last slot taken (-1 for none).
-template <std::size_t N>
-int packStrips(std::array<Strip, N> &strips, int counter)
+// Adds the strips in use of a window to its row.
+void addStrips(std::vector<TMixerWindow::RowItem> &row, std::deque<Strip> &strips)
 {
-    for (Strip &s : strips) {
-        if (!s.inUse())
-            continue;
-        ++counter;
-        const int x = counter * 71;
-        s.cha->move(x + 10, s.cha->y());
-        s.namePanel->move(x + 11, s.namePanel->y());
-        s.namePanel->Tag = x + 11;
-    }
-    return counter;
+    for (Strip &s : strips)
+        if (s.inUse())
+            row.push_back({s.cha, s.namePanel});
 }
 
-void sizeWindow(TSkinWindow *window, QLabel *title, TPanel *top, TPanel *bottom, int width)
+// The width of a window whose row has `count` slots.
+int slotsWidth(int count)
 {
-    window->resize(width, window->height());
-    top->move(width - 14, top->y());
-    bottom->move(width - 14, window->height() - bottom->height());
-    title->resize(width - 14, title->height());
+    return count * 71 + 18;
+}
+
+// A window's width for its row: one slot for each panel, but a destination
+// with more lines than the fixed strips keeps at least the width of those
+// (`fixedWidth`), whatever the strips hidden.
+int rowWidth(std::size_t count, int sources, int fixedStrips, int fixedWidth)
+{
+    const int width = slotsWidth(static_cast<int>(count));
+    return sources + 1 > fixedStrips ? std::max(width, fixedWidth) : width;
 }
 
 // Marks strips whose line has no name as unused and hides them.
-template <std::size_t N>
-void flagByNames(std::array<Strip, N> &strips, const QStringList &names)
+void flagByNames(std::deque<Strip> &strips, const QStringList &names)
 {
     for (Strip &s : strips) {
         if (!entry(names, s.number - 1).trimmed().isEmpty()) {
@@ -211,8 +212,8 @@ void flagByNames(std::array<Strip, N> &strips, const QStringList &names)
 }
 
 // Captions the dialog's check boxes and hides the strips the user unchecked.
-template <std::size_t N, typename BoxOf>
-void applyVisibleChannels(std::array<Strip, N> &strips, const QStringList &names, BoxOf boxOf)
+template <typename BoxOf>
+void applyVisibleChannels(std::deque<Strip> &strips, const QStringList &names, BoxOf boxOf)
 {
     for (Strip &s : strips) {
         TCheckBox *box = boxOf(s.number);
@@ -235,8 +236,25 @@ void applyVisibleChannels(std::array<Strip, N> &strips, const QStringList &names
 
 void TForm1::Button4Click()
 {
-    // 1. Start.
+    // 1. Start: the destinations, a strip for each of their lines and a box
+    // for each strip in the visible-channels dialog.  The last match wins.
     busyState = 1;
+    Mixer->setMixerId(cardIndex);
+    playDest = noDestination;
+    recDest = noDestination;
+    const TMixerDestinations &dests = Mixer->Destinations();
+    for (int d = 0; d < dests.Count(); ++d) {
+        const QChar digit = firstHexDigit(dests.Get(d).LineInfo.dwComponentType);
+        if (digit == QLatin1Char('4'))
+            playDest = static_cast<uint8_t>(d);
+        if (digit == QLatin1Char('7'))
+            recDest = static_cast<uint8_t>(d);
+    }
+    const int playSources = sourceCount(Mixer, playDest);
+    const int recSources = sourceCount(Mixer, recDest);
+    growStrips(std::max(PlayStripCount, playSources + 1));
+    rec->growStrips(std::max(RecStripCount, recSources + 1));
+    Form4->growBoxes(static_cast<int>(strips.size()), static_cast<int>(rec->strips.size()));
     for (Strip &s : strips)
         s.cha->Tag = 1;
     for (Strip &s : rec->strips)
@@ -267,7 +285,6 @@ void TForm1::Button4Click()
 
     // 3. Clear the bindings.
     muxIndex = -2;
-    Mixer->setMixerId(cardIndex);
     for (Strip &s : strips)
         s.mute->Tag = s.extra1->Tag = s.extra2->Tag = -2;
     for (Strip &s : rec->strips) {
@@ -278,8 +295,6 @@ void TForm1::Button4Click()
         s.linked->move(s.linked->x(), 42);
         s.mute->move(s.mute->x(), 42);
     }
-    playDest = noDestination;
-    recDest = noDestination;
     for (Strip &s : strips) {
         s.mute->hide();
         s.extra1->hide();
@@ -318,58 +333,53 @@ void TForm1::Button4Click()
     RotaryKnob1->setPosition(32767);
     RotaryKnob2->setPosition(32767);
 
-    // 6. Choose the destinations: the last match wins.
-    const TMixerDestinations &dests = Mixer->Destinations();
-    for (int d = 0; d < dests.Count(); ++d) {
-        const QChar digit = firstHexDigit(dests.Get(d).LineInfo.dwComponentType);
-        if (digit == QLatin1Char('4'))
-            playDest = static_cast<uint8_t>(d);
-        if (digit == QLatin1Char('7'))
-            recDest = static_cast<uint8_t>(d);
-    }
-
-    // 7. Playback names and in-use flags.
+    // 6. Playback names and in-use flags.
     ComboBox2 = lineNames(Mixer, playDest);
     flagByNames(strips, ComboBox2);
 
-    // 8. The dialog's texts.
+    // 7. The dialog's texts.
     Form4->Label2->setText(entry(ComboBox2, 0));
     Form4->Label3->setText(entry(lineNames(Mixer, recDest), 0));
     Form4->Label14->setText(Mixer->ProductName());
 
-    // 9. The saved choices apply on the first run.
+    // 8. The saved choices apply on the first run.
     if (firstScan)
         optionsClick();
 
-    // 10.-13. Playback visibility, layout, looks and width.
+    // 9.-12. Playback visibility, layout, looks and width.
     applyVisibleChannels(strips, ComboBox2, [](int s) { return Form4->playBox(s); });
-    int counter = -1;
+    std::vector<RowItem> row;
     if (Form4->tuch->isChecked()) {
-        counter = 0;
-        chatune->move(10, chatune->y());
         chatune->show();
+        row.push_back({chatune, nullptr});
     } else {
         chatune->hide();
     }
-    counter = packStrips(strips, counter);
+    addStrips(row, strips);
     imageplayClick();
-    sizeWindow(this, Label14, Panel108, Panel107, sourceCount(Mixer, playDest) >= 12 ? 941 : (counter + 1) * 71 + 18);
+    // The tone panel and the fixed strips.
+    const int playFixedWidth = slotsWidth(PlayStripCount + 1);
+    const int playWidth = rowWidth(row.size(), playSources, PlayStripCount, playFixedWidth);
+    setRow(std::move(row), playWidth, playFixedWidth);
 
-    // 14.-15. The same for the recording window, which has no tone panel.
+    // 13.-14. The same for the recording window, which has no tone panel.
     Mixer->setMixerId(cardIndex);
     ComboBox3 = lineNames(Mixer, recDest);
     flagByNames(rec->strips, ComboBox3);
     applyVisibleChannels(rec->strips, ComboBox3, [](int s) { return Form4->recBox(s); });
-    counter = packStrips(rec->strips, -1);
+    row.clear();
+    addStrips(row, rec->strips);
     imagerecClick();
-    sizeWindow(rec, rec->Label14, rec->Panel108, rec->Panel107,
-               sourceCount(Mixer, recDest) >= 10 ? 728 : (counter + 1) * 71 + 18);
+    const int recFixedWidth = slotsWidth(RecStripCount);
+    const int recWidth = rowWidth(row.size(), recSources, RecStripCount, recFixedWidth);
+    rec->setRow(std::move(row), recWidth, recFixedWidth);
+    Form4->layOut();
 
-    // 16. The recording master is always bound, even when hidden.
+    // 15. The recording master is always bound, even when hidden.
     firstScan = false;
     rec->strip(1).cha->Tag = 0;
 
-    // 17. Bind the lines' controls, through a mixer of its own.
+    // 16. Bind the lines' controls, through a mixer of its own.
     TAudioMixer probe(this);
     probe.setMixerId(cardIndex);
     const TMixerDestinations &tree = probe.Destinations();
@@ -377,14 +387,14 @@ void TForm1::Button4Click()
         const TMixerDestination &d = tree.Get(playDest);
         scanDest = playDest;
         bindPlaybackLine(this, d.Controls, -1);
-        for (int c = 0; c < d.Connections.Count() && c < PlayStripCount - 1; ++c)
+        for (int c = 0; c < d.Connections.Count() && c + 2 <= static_cast<int>(strips.size()); ++c)
             bindPlaybackLine(this, d.Connections.Get(c).Controls, c);
     }
     if (recDest < tree.Count()) {
         const TMixerDestination &d = tree.Get(recDest);
         scanDest = recDest;
         bindRecordingMaster(rec, d.Controls);
-        for (int c = 0; c < d.Connections.Count() && c < RecStripCount - 1; ++c)
+        for (int c = 0; c < d.Connections.Count() && c + 2 <= static_cast<int>(rec->strips.size()); ++c)
             if (rec->strip(c + 2).inUse())
                 bindRecordingSource(rec->strip(c + 2), d.Connections.Get(c).Controls);
     }

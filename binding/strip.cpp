@@ -52,10 +52,10 @@ void buildStrip(Strip &strip, QWidget *window, int number, bool playback)
 {
     strip.number = number;
     strip.playback = playback;
-    strip.names = &stripNames[number - 1];
+    strip.names = &stripNamesOf(number);
     const StripNames &n = *strip.names;
     const bool master = number == 1;
-    const bool source = playback && !master; // playback strips 2-12
+    const bool source = playback && !master; // playback strips 2, 3, ...
 
     strip.cha = new TPanel(window, n.cha);
     strip.cha->setGeometry(11 + (number - 1) * 71, playback ? 16 : 18, 70, 146);

@@ -50,8 +50,8 @@ struct Strip
     TImage *rightGhost = nullptr;
     TImage *rightCursor = nullptr;
 
-    TPanel *mute = nullptr;   // mute, or select on recording strips 2-10
-    TPanel *solo = nullptr;   // playback strips 2-12 only
+    TPanel *mute = nullptr;   // mute, or select on recording strips 2, 3, ...
+    TPanel *solo = nullptr;   // playback strips 2, 3, ... only
     TPanel *linked = nullptr; // linked (L+R) / separate
     TPanel *extra1 = nullptr;
     TPanel *extra2 = nullptr;

@@ -1,8 +1,14 @@
 // The widget names of every channel strip, by strip number.
 //
 // Strip 1 shows a window's destination line, strip s >= 2 its source line
-// s - 2.  The recording window's strips 1-10 use the names of playback
-// strips 1-10 (it has no solo panels).
+// s - 2.  Strips 1-12 are named by the table, in either window: a recording
+// strip takes the names of the playback strip of its number (it has no solo
+// panel).  A window whose destination has more lines grows strips 13, 14,
+// ..., named by one rule: the families whose table names run with the strip
+// number go on with it (cha13, gsl13, dsl13, vul13, vur13, mut13, sol13,
+// lr13, getc13, editc13); every other widget is named by its role and the
+// strip number (namePanel13, nameLabel13, mainEdit13, leftCursor13,
+// extraOne13, editcRight13, ...).
 #pragma once
 
 struct StripNames
@@ -44,7 +50,15 @@ struct StripNames
     const char *editcRight;
 };
 
+// The strips a window always has; it grows more for a destination with more
+// lines.
 constexpr int PlayStripCount = 12;
 constexpr int RecStripCount = 10;
 
-extern const StripNames stripNames[PlayStripCount];
+// The strips the table names.
+constexpr int TableStripCount = 12;
+extern const StripNames stripNames[TableStripCount];
+
+// The names of strip `number` (1, 2, ...); they stay where they are for the
+// life of the program.
+const StripNames &stripNamesOf(int number);

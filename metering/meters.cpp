@@ -175,7 +175,7 @@ void TForm1::paceMeters()
 
 void TMixerWindow::meterMouseDown(int number)
 {
-    Strip &s = stripAt(number);
+    Strip &s = strip(number);
     meterDest = static_cast<uint8_t>(destination());
     const bool solo = s.solo && s.solo->Color() == clLime;
     meterSel = static_cast<int8_t>(number == 1 || solo ? -1 : number - 2);

@@ -77,6 +77,24 @@ bool flag(const QByteArray &line, int position)
     return position >= line.size() || line.at(position) != '0';
 }
 
+// Line 2 holds the 23 flags of the design's boxes.  The boxes of the strips
+// a window grows follow them: a blank, the flags of playback strips 13, 14,
+// ..., a blank, the flags of recording strips 11, 12, ...  A reader of the 23
+// alone reads the line as it reads one without them.
+constexpr int DesignFlags = 23;
+
+// The flags of the extra boxes, from what was saved and what shows: a box
+// that exists gives its check mark, one that does not (yet) keeps the saved
+// flag.
+QByteArray extraFlags(const std::vector<TCheckBox *> &boxes, const QByteArray &saved)
+{
+    QByteArray out = saved;
+    out.resize(std::max<qsizetype>(saved.size(), static_cast<qsizetype>(boxes.size())), '1');
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        out[static_cast<qsizetype>(i)] = boxes[i]->isChecked() ? '1' : '0';
+    return out;
+}
+
 } // namespace
 
 namespace {
@@ -149,6 +167,17 @@ void TForm1::optionsClick()
     const std::vector<TCheckBox *> boxes = lineTwoBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i)
         boxes[i]->setChecked(flag(line(2), static_cast<int>(i)));
+    Form4->savedPlay.clear();
+    Form4->savedRec.clear();
+    if (line(2).size() > DesignFlags && line(2).at(DesignFlags) == ' ') {
+        const QList<QByteArray> extras = line(2).mid(DesignFlags + 1).split(' ');
+        Form4->savedPlay = extras.value(0);
+        Form4->savedRec = extras.value(1);
+    }
+    for (auto [extra, saved] : {std::pair{&Form4->extraPlay, &Form4->savedPlay},
+                                std::pair{&Form4->extraRec, &Form4->savedRec}})
+        for (std::size_t i = 0; i < extra->size(); ++i)
+            (*extra)[i]->setChecked(flag(*saved, static_cast<int>(i)));
 
     const QByteArray options = line(3);
     rec->magnet->setChecked(flag(options, 0));
@@ -272,6 +301,10 @@ bool saveConfiguration(QString &error)
     QByteArray out = configHeader + "\r\n";
     for (TCheckBox *box : lineTwoBoxes())
         out += box->isChecked() ? '1' : '0';
+    const QByteArray play = extraFlags(Form4->extraPlay, Form4->savedPlay);
+    const QByteArray record = extraFlags(Form4->extraRec, Form4->savedRec);
+    if (!play.isEmpty() || !record.isEmpty())
+        out += ' ' + play + (record.isEmpty() ? QByteArray() : ' ' + record);
     out += "\r\n";
     for (QAction *a : {rec->magnet, rec->GreenSilver1, rec->BlackPlay1, rec->BlackRec1})
         out += a->isChecked() ? '1' : '0';

@@ -16,8 +16,7 @@ const QString rien;
 
 // Clears every picture of a strip, then gives the strips in use their side
 // bars, tracks and cursors.
-template <std::size_t N>
-void stripLooks(std::array<Strip, N> &strips, bool black)
+void stripLooks(std::deque<Strip> &strips, bool black)
 {
     for (Strip &s : strips)
         for (TImage *image : {s.gsl, s.dsl, s.leftTrack, s.leftTrackC, s.rightTrack, s.rightTrackC, s.leftCursor,

@@ -111,7 +111,7 @@ void showWholeNames()
 {
     for (TMixerWindow *window : std::initializer_list<TMixerWindow *>{Form1, rec}) {
         const std::vector<SoundEndpoint> outputs = window->Mixer->Endpoints(true);
-        for (Strip &s : window->stripList()) {
+        for (Strip &s : window->strips) {
             QString hint = s.nameLabel->text().trimmed();
             if (const MIXERLINE *line = s.inUse() ? lineOf(window, s) : nullptr) {
                 const LineDetails details = window->Mixer->Details(*line);

@@ -114,7 +114,7 @@ QJsonObject cardValues(TMixerWindow *window, const Strip &s)
 QJsonArray describeStrips(TMixerWindow *window)
 {
     QJsonArray list;
-    for (const Strip &s : window->stripList()) {
+    for (const Strip &s : window->strips) {
         QJsonObject o;
         o[QStringLiteral("strip")] = s.number;
         o[QStringLiteral("inUse")] = s.cha->Tag;

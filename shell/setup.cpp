@@ -67,10 +67,8 @@ void TForm1::Button1Click()
         }
     }
 
-    for (int s = 1; s <= RecStripCount; ++s) {
-        const QString name = s - 1 < ComboBox3.size() ? ComboBox3.at(s - 1).left(100) : QString();
-        rec->strip(s).nameLabel->setText(name);
-    }
+    for (Strip &s : rec->strips)
+        s.nameLabel->setText(s.number - 1 < ComboBox3.size() ? ComboBox3.at(s.number - 1).left(100) : QString());
 
     QString destName;
     if (recDest < Mixer->Destinations().Count())
@@ -124,7 +122,7 @@ void TForm1::refreshControl(uint32_t id)
             break;
         }
     for (TMixerWindow *w : std::initializer_list<TMixerWindow *>{this, rec})
-        for (Strip &s : w->stripList())
+        for (Strip &s : w->strips)
             if (s.cha->Tag == 0 && w->stripShows(s, id))
                 w->getc(s.number);
     busyState = 0;

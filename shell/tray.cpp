@@ -378,7 +378,7 @@ void TForm1::updateVolumeKeys()
 
 void TForm1::showVolume(TMixerWindow *window, int s)
 {
-    Strip &strip = window->stripAt(s);
+    Strip &strip = window->strip(s);
     const QString name = strip.nameLabel->text().trimmed();
     const int value = VolumeScale::editNumber(strip.mainEdit->text());
     const bool muted = strip.mute->Color() != clSilver;

@@ -128,9 +128,9 @@ void TMixerWindow::stepEdit(TMaskEdit *edit, int direction)
 void TMixerWindow::stepButton(int code)
 {
     const int number = code / 100;
-    if (number < 1 || number > static_cast<int>(FStrips.size()))
+    if (number < 1 || number > static_cast<int>(strips.size()))
         return;
-    Strip &s = stripAt(number);
+    Strip &s = strip(number);
     stepEdit((code / 10) % 10 == 2 ? s.rightEdit : s.mainEdit, code % 10 == 1 ? 1 : -1);
 }
 

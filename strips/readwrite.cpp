@@ -40,7 +40,7 @@ int TMixerWindow::destination() const
 
 void TMixerWindow::getc(int number)
 {
-    Strip &s = stripAt(number);
+    Strip &s = strip(number);
     const int dest = destination();
     const int conn = s.connection();
 
@@ -85,7 +85,7 @@ void TMixerWindow::editc(int number)
     if (writingStrip == number)
         return;
     const QScopedValueRollback<int> writing(writingStrip, number);
-    Strip &s = stripAt(number);
+    Strip &s = strip(number);
     const int32_t mute = s.mute->Color() == clRed ? 1 : 0;
 
     if (s.mainEdit->text().trimmed().isEmpty())
@@ -125,7 +125,7 @@ void TMixerWindow::editcRight(int number)
     if (writingStrip == number)
         return;
     const QScopedValueRollback<int> writing(writingStrip, number);
-    Strip &s = stripAt(number);
+    Strip &s = strip(number);
     const int32_t mute = s.mute->Color() == clRed ? 1 : 0;
 
     if (s.rightEdit->text().trimmed().isEmpty())

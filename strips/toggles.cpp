@@ -18,13 +18,13 @@ void setLook(TPanel *panel, bool on, TColor onColour)
 
 void TMixerWindow::muteMouseDown(int number)
 {
-    Strip &s = stripAt(number);
+    Strip &s = strip(number);
     if (!playback && number >= 2) {
         // The recording source select button.
         busyState = 1;
         if (s.mute->Color() == clSilver) {
             setLook(s.mute, true, clRed);
-            for (Strip &other : FStrips)
+            for (Strip &other : strips)
                 if (other.number >= 2 && other.number != number && other.inUse())
                     setLook(other.mute, false, clRed);
         } else {
@@ -35,7 +35,7 @@ void TMixerWindow::muteMouseDown(int number)
         // source left selected, say) or keeps the others selected (a MIXER
         // selects several) holds something else than the buttons say, and
         // our own write brings no notice to show it.
-        for (Strip &other : FStrips) {
+        for (Strip &other : strips) {
             bool selected = false;
             if (other.number >= 2 && other.inUse() && Mixer->ReadLineMute(destination(), other.connection(), selected))
                 showMute(other, selected);
@@ -63,9 +63,9 @@ void TMixerWindow::soloMouseDown(int k)
     if (!playback || k < 2)
         return;
     busyState = 1;
-    Strip &solo = stripAt(k);
+    Strip &solo = strip(k);
     const auto others = [&](auto fn) {
-        for (Strip &s : FStrips)
+        for (Strip &s : strips)
             if (s.number >= 2 && s.number != k && s.inUse())
                 fn(s);
     };
@@ -80,7 +80,7 @@ void TMixerWindow::soloMouseDown(int k)
             setLook(s.mute, true, clRed);
         });
     }
-    for (Strip &s : FStrips)
+    for (Strip &s : strips)
         if (s.number >= 2 && s.inUse())
             editc(s.number);
     busyState = 0;
@@ -88,7 +88,7 @@ void TMixerWindow::soloMouseDown(int k)
 
 void TMixerWindow::setLinked(Strip &s)
 {
-    const bool wide = playback && s.number >= 2; // playback strips 2-12
+    const bool wide = playback && s.number >= 2; // the playback source strips
     s.linked->setBevelInner(TBevel::bvRaised);
     s.linked->setCaption(QStringLiteral("L+R"));
     s.rightPanel->hide();
@@ -141,7 +141,7 @@ void TMixerWindow::setSeparate(Strip &s)
 
 void TMixerWindow::linkedMouseDown(int number)
 {
-    Strip &s = stripAt(number);
+    Strip &s = strip(number);
     const bool guard = playback && number >= 2;
     if (guard)
         busyState = 1;
@@ -155,7 +155,7 @@ void TMixerWindow::linkedMouseDown(int number)
 
 void TMixerWindow::extraMouseDown(int number, int which)
 {
-    Strip &s = stripAt(number);
+    Strip &s = strip(number);
     TPanel *extra = which == 1 ? s.extra1 : s.extra2;
     busyState = 1;
     setLook(extra, extra->Color() == clSilver, clLime);

@@ -6,6 +6,7 @@
 #include "shell/messages.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,14 @@ struct MessageRecorder
 inline QString sourceDir()
 {
     return QStringLiteral(SONVANE_SOURCE_DIR);
+}
+
+// The JSON text of one of the example cards in cards/.
+inline std::string exampleCard(const char *file)
+{
+    QFile f(sourceDir() + QStringLiteral("/cards/") + QLatin1String(file));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file;
+    return f.readAll().toStdString();
 }
 
 // A card for the window tests: a speakers destination with `playSources`

@@ -132,6 +132,50 @@ TEST(CommandLine, ReportPrintsTheStateOfBothMixers)
     EXPECT_TRUE(QJsonDocument::fromJson(system.out.toUtf8()).isObject());
 }
 
+// The playback window grows a slot of 71 px for each strip past the twelve
+// it always has, up to the width of its screen (1280 here).
+TEST(CommandLine, ThePlaybackWindowWidensAStripAtATimeUpToTheScreen)
+{
+    QTemporaryDir dir;
+    const QString screens = dir.filePath(QStringLiteral("screens.json"));
+    QFile config(screens);
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"screens":[{"name":"wide","x":0,"y":0,"width":1280,"height":800}]})");
+    config.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens);
+
+    struct Case
+    {
+        int sources;
+        int width;
+        int shown; // strips in view
+    };
+    const Case cases[] = {
+        {10, 12 * 71 + 18, 11}, {11, 941, 12}, {12, 941 + 71, 13}, {13, 941 + 2 * 71, 14},
+        {15, 941 + 4 * 71, 16}, {16, 941 + 4 * 71, 16}, // 17 slots are all that fit
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sources);
+        CardLayout layout;
+        layout.playSources = c.sources;
+        QFile cardFile(dir.filePath(QStringLiteral("card%1.json").arg(c.sources)));
+        ASSERT_TRUE(cardFile.open(QIODevice::WriteOnly));
+        cardFile.write(QByteArray::fromStdString(layoutCard(layout)));
+        cardFile.close();
+        const ProcessResult r = runSonvane({QStringLiteral("--virtual-cards"), cardFile.fileName(), QStringLiteral("--report")}, env);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QJsonObject play = QJsonDocument::fromJson(r.out.toUtf8()).object()[QStringLiteral("playback")].toObject();
+        EXPECT_EQ(play[QStringLiteral("width")].toInt(), c.width);
+        const QJsonArray strips = play[QStringLiteral("strips")].toArray();
+        EXPECT_EQ(strips.size(), std::max(12, c.sources + 1));
+        int shown = 0;
+        for (const QJsonValue &s : strips)
+            shown += s[QStringLiteral("visible")].toBool() ? 1 : 0;
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 // Every value of every control of every device, read through the driver
 // (meters, which move by themselves, left out).
 std::vector<int32_t> everyValue(MixerDriver &driver)

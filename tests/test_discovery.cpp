@@ -10,7 +10,9 @@
 #include "ui/widgets.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 namespace {
 
@@ -98,6 +100,8 @@ TEST_F(Discovery, ThreeSourcesWithTheTonePanel)
     EXPECT_EQ(widget<QLabel>(Form1, "Label17")->text(), "");
     EXPECT_EQ(rec->width(), 4 * 71 + 18);
     EXPECT_EQ(rec->strip(1).cha->x(), 10);
+    for (const char *name : {"scrollLeft", "scrollRight"})
+        EXPECT_FALSE(widget(Form1, name)->isVisibleTo(Form1)) << "no scrolling while the row fits";
 
     // The visible-channels boxes carry the names; those without a line hide.
     EXPECT_EQ(Form4->playBox(2)->text(), "Play 0");
@@ -106,14 +110,15 @@ TEST_F(Discovery, ThreeSourcesWithTheTonePanel)
     EXPECT_FALSE(Form4->box(22)->isVisibleTo(Form4));
 }
 
-TEST_F(Discovery, ManySourcesFillTheWindowsAndTheRestAreNotShown)
+TEST_F(Discovery, ManySourcesFillTheWindowsAtLeastAsWideAsTheFixedStrips)
 {
     CardLayout layout;
     layout.playSources = 14;
     layout.recSources = 12;
     start({layoutCard(layout)});
-    EXPECT_EQ(Form1->width(), 941);
-    EXPECT_EQ(rec->width(), 728);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().width(), 800);
+    EXPECT_EQ(Form1->width(), 941) << "wider than the screen, as wide as before it grew strips";
+    EXPECT_EQ(rec->width(), 11 * 71 + 18) << "as many strips as the screen holds";
     for (Strip &s : Form1->strips)
         EXPECT_EQ(s.cha->Tag, 0);
     for (Strip &s : rec->strips)

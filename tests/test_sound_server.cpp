@@ -248,7 +248,7 @@ protected:
     {
         QStringList out;
         for (int s = 1; s <= count; ++s)
-            out << w->stripAt(s).nameLabel->text();
+            out << w->strip(s).nameLabel->text();
         return out;
     }
     static QStringList playNames() { return names(Form1, usedStrips(Form1)); }
@@ -257,7 +257,7 @@ protected:
     static int usedStrips(TMixerWindow *w)
     {
         int n = 0;
-        while (n < (w == Form1 ? PlayStripCount : RecStripCount) && w->stripAt(n + 1).cha->Tag == 0)
+        while (n < static_cast<int>(w->strips.size()) && w->strip(n + 1).cha->Tag == 0)
             ++n;
         return n;
     }

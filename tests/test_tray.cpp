@@ -388,6 +388,76 @@ TEST_F(Configuration, SaveAndReadBack)
     EXPECT_EQ(configHeader, "My header");
 }
 
+// The check marks of the strips past the design's follow its 23 flags on
+// line 2; a reader of the 23 alone reads the line as before.
+TEST_F(Configuration, TheChecksOfGrownStripsFollowTheDesignsFlags)
+{
+    const std::string large = exampleCard("large-card.json"); // strips 13-15 and 11-13 grown
+    const std::string small = layoutCard({});
+    const QByteArray all(23, '1');
+    const auto lineTwo = [] { return readConfig().split('\n').value(1).trimmed(); };
+    QFile::remove(configPath());
+    configHeader = "h";
+    start({large, small});
+    Form4->playBox(14)->setChecked(false);
+    Form4->recBox(12)->setChecked(false);
+    rec->saveClick();
+    EXPECT_EQ(lineTwo(), all + " 101 101");
+    destroyWindows();
+
+    // Read back: the strips unchecked hide; the file is not damaged.
+    const std::size_t shown = messages.texts.size();
+    start({large, small});
+    EXPECT_TRUE(configDamage.isEmpty()) << configDamage.toStdString();
+    EXPECT_EQ(messages.texts.size(), shown);
+    EXPECT_EQ(boxes(), QString(all));
+    EXPECT_FALSE(Form4->playBox(14)->isChecked());
+    EXPECT_EQ(Form1->strip(14).cha->Tag, 1);
+    EXPECT_EQ(Form1->strip(15).cha->Tag, 0);
+    EXPECT_EQ(rec->strip(12).cha->Tag, 1);
+    EXPECT_EQ(rec->strip(13).cha->Tag, 0);
+    destroyWindows();
+
+    // On a card without those strips the marks are kept and saved again, and
+    // the strips take them when they come.
+    start({small, large});
+    rec->saveClick();
+    EXPECT_EQ(lineTwo(), all + " 101 101");
+    rec->cardClick(2);
+    EXPECT_FALSE(Form4->playBox(14)->isChecked());
+    EXPECT_EQ(Form1->strip(14).cha->Tag, 1);
+    EXPECT_TRUE(Form4->playBox(15)->isChecked());
+    destroyWindows();
+
+    // Lines of an older writer, and ones that leave a list out.
+    struct Case
+    {
+        QByteArray line;
+        std::vector<int> playOff, recOff;
+    };
+    const Case cases[] = {
+        {all, {}, {}},
+        {all + " 0", {13}, {}},
+        {all + "  10", {}, {12}},
+        {all + " 110 0", {15}, {11}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        writeConfig("h\r\n" + c.line + "\r\n");
+        start({large});
+        EXPECT_TRUE(configDamage.isEmpty());
+        EXPECT_EQ(boxes(), QString(all));
+        for (TMixerWindow *w : std::initializer_list<TMixerWindow *>{Form1, rec}) {
+            const std::vector<int> &off = w == Form1 ? c.playOff : c.recOff;
+            for (Strip &s : w->strips) {
+                const bool hidden = std::find(off.begin(), off.end(), s.number) != off.end();
+                EXPECT_EQ(s.cha->Tag, hidden ? 1 : 0) << w->objectName().toStdString() << " " << s.number;
+            }
+        }
+        destroyWindows();
+    }
+}
+
 TEST_F(Configuration, AnEmptyHeaderIsWrittenBackEmpty)
 {
     QFile::remove(configPath());

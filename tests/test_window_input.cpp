@@ -109,7 +109,7 @@ TEST_F(WindowInput, BothChannelsOfBothWindowsDrag)
 {
     startShown();
     for (TMixerWindow *window : std::initializer_list<TMixerWindow *>{Form1, rec}) {
-        Strip &s = window->stripAt(3);
+        Strip &s = window->strip(3);
         if (s.linked->BevelInner() == TBevel::bvRaised)
             UserInput::click(s.linked); // separate
         ASSERT_TRUE(s.rightCursor->isVisible());
@@ -327,7 +327,10 @@ TEST_F(WindowInput, TheDialogsCheckBoxesSitOnTheirGroupsColour)
     for (TCheckBox *box : {Form4->tuch, Form4->box(12)}) {
         SCOPED_TRACE(box->objectName().toStdString());
         const QImage image = box->grab().toImage();
-        const QColor expected = toQColor(static_cast<TPanel *>(box->parentWidget())->Color());
+        QWidget *group = box->parentWidget();
+        while (!qobject_cast<TPanel *>(group))
+            group = group->parentWidget();
+        const QColor expected = toQColor(static_cast<TPanel *>(group)->Color());
         EXPECT_EQ(image.pixelColor(image.width() - 2, image.height() / 2), expected)
             << "behind the caption, where no text is";
     }

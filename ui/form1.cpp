@@ -85,9 +85,7 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     small.setPixelSize(9);
     lrrl->setFont(small);
 
-    for (int s = 1; s <= PlayStripCount; ++s)
-        buildStrip(strip(s), this, s, true);
-    wireStrips(strips);
+    growStrips(PlayStripCount);
     wireTonePanel();
 
     frameLeft->setObjectName(QStringLiteral("Image2"));

@@ -8,7 +8,6 @@
 
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,9 +35,6 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
 
     TAudioMixer *Mixer1 = nullptr; // device 1 (device 0 again with a single device)
-
-    std::array<Strip, PlayStripCount> strips; // strip s at strips[s - 1]
-    Strip &strip(int s) { return strips[static_cast<std::size_t>(s - 1)]; }
 
 
     // The tone panel.

@@ -4,12 +4,64 @@
 #include "ui/widgets.h"
 
 #include <QIcon>
-
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace {
 constexpr TColor lightGreen = 8454016;
 constexpr TColor lightRed = 8421631;
+
+// The boxes of strips lie in rows of 21 px in their group's list.
+constexpr int BoxRow = 21;
+constexpr int FixedPlayBoxes = 12;
+constexpr int FixedRecBoxes = 10;
+// The design: the dialog, its groups and where their lists begin.
+constexpr int DesignHeight = 352;
+constexpr int PlayGroupHeight = 300;
+constexpr int RecGroupHeight = 240;
+constexpr int PlayListTop = 42;
+constexpr int RecListTop = 21;
+constexpr int GroupTop = 32;
+// Below the groups: the margin under the playback group, and the gap, the
+// O.K. button and the margin under the recording group.
+constexpr int BelowPlay = 20;
+constexpr int BelowRec = 18 + 28 + 34;
+
+QRect boxPlace(int row)
+{
+    return QRect(8, 3 + row * BoxRow, 220, 17);
+}
+
+// A list of boxes in a group, which scrolls when the group is too short to
+// show them all; the group's colour shows through it.
+QScrollArea *boxList(TPanel *group, const char *name)
+{
+    auto *area = new QScrollArea(group);
+    area->setObjectName(QLatin1String(name));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget;
+    list->setObjectName(QLatin1String(name) + QStringLiteral("Content"));
+    area->setWidget(list);
+    for (QWidget *w : {static_cast<QWidget *>(area), area->viewport(), list})
+        w->setAutoFillBackground(false);
+    return area;
+}
+
+// The rows a list needs: its fixed boxes, and the extra ones up to the last
+// that shows.
+int rowsShown(int fixed, const std::vector<TCheckBox *> &extra)
+{
+    int rows = fixed;
+    for (std::size_t i = 0; i < extra.size(); ++i)
+        if (!extra[i]->isHidden())
+            rows = fixed + static_cast<int>(i) + 1;
+    return rows;
+}
+
 } // namespace
 
 TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
@@ -21,13 +73,15 @@ TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
 
     Label14 = makeLabel(this, "Label14", windowTitle(), QRect(20, 4, 470, 17), 12, Qt::AlignLeft | Qt::AlignVCenter);
 
-    auto *play = new TPanel(this, "PlayGroup");
-    play->setGeometry(20, 32, 236, 300);
+    auto *play = playGroup = new TPanel(this, "PlayGroup");
+    play->setGeometry(20, GroupTop, 236, PlayGroupHeight);
     play->setColor(lightGreen);
-    auto *recGroup = new TPanel(this, "RecGroup");
-    recGroup->setGeometry(264, 32, 236, 240);
+    recGroup = new TPanel(this, "RecGroup");
+    recGroup->setGeometry(264, GroupTop, 236, RecGroupHeight);
     recGroup->setColor(lightRed);
     play->Radius = recGroup->Radius = 10;
+    playList = boxList(play, "playBoxes");
+    recList = boxList(recGroup, "recBoxes");
 
     Label2 = makeLabel(play, "Label2", QStringLiteral("Play Channel"), QRect(8, 4, 220, 16), 12, Qt::AlignCenter);
     Label3 = makeLabel(recGroup, "Label3", QStringLiteral("Rec Channel"), QRect(8, 4, 220, 16), 12, Qt::AlignCenter);
@@ -38,17 +92,17 @@ TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
     }
 
     tuch = new TCheckBox(play, "tuch", QStringLiteral("All Tune"), QRect(8, 24, 220, 17), lightGreen);
-    for (int s = 1; s <= 12; ++s) {
+    for (int s = 1; s <= FixedPlayBoxes; ++s) {
         const int n = s == 12 ? 22 : s;
         BWCCCheckBox[static_cast<std::size_t>(n - 1)]
-            = new TCheckBox(play, qPrintable(QStringLiteral("BWCCCheckBox%1").arg(n)),
-                            QStringLiteral("BWCCCheckBox%1").arg(n), QRect(8, 24 + s * 21, 220, 17), lightGreen);
+            = new TCheckBox(playList->widget(), qPrintable(QStringLiteral("BWCCCheckBox%1").arg(n)),
+                            QStringLiteral("BWCCCheckBox%1").arg(n), boxPlace(s - 1), lightGreen);
     }
-    for (int s = 1; s <= 10; ++s) {
+    for (int s = 1; s <= FixedRecBoxes; ++s) {
         const int n = s + 11;
         BWCCCheckBox[static_cast<std::size_t>(n - 1)]
-            = new TCheckBox(recGroup, qPrintable(QStringLiteral("BWCCCheckBox%1").arg(n)),
-                            QStringLiteral("BWCCCheckBox%1").arg(n), QRect(8, 3 + s * 21, 220, 17), lightRed);
+            = new TCheckBox(recList->widget(), qPrintable(QStringLiteral("BWCCCheckBox%1").arg(n)),
+                            QStringLiteral("BWCCCheckBox%1").arg(n), boxPlace(s - 1), lightRed);
     }
 
     SpeedButton1 = new QPushButton(QStringLiteral("O.K."), this);
@@ -65,4 +119,69 @@ TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
 
     addCornerPanels(QStringLiteral("Click to hide, use the siler bordes to move.."), [this] { Panel2Click(); });
     makeAnimation(toQColor(clSilver));
+    layOut();
+}
+
+TCheckBox *TForm4::playBox(int s)
+{
+    if (s > FixedPlayBoxes)
+        return extraPlay[static_cast<std::size_t>(s - FixedPlayBoxes - 1)];
+    return box(s == 12 ? 22 : s);
+}
+
+TCheckBox *TForm4::recBox(int s)
+{
+    if (s > FixedRecBoxes)
+        return extraRec[static_cast<std::size_t>(s - FixedRecBoxes - 1)];
+    return box(s + 11);
+}
+
+void TForm4::growBoxes(int play, int rec)
+{
+    struct Group
+    {
+        std::vector<TCheckBox *> &boxes;
+        const QByteArray &saved;
+        int fixed, wanted;
+        QScrollArea *list;
+        const char *name;
+        TColor colour;
+    };
+    for (const Group &g : {Group{extraPlay, savedPlay, FixedPlayBoxes, play, playList, "playBox", lightGreen},
+                           Group{extraRec, savedRec, FixedRecBoxes, rec, recList, "recBox", lightRed}}) {
+        while (g.fixed + static_cast<int>(g.boxes.size()) < g.wanted) {
+            const int i = static_cast<int>(g.boxes.size());
+            const QString name = QLatin1String(g.name) + QString::number(g.fixed + i + 1);
+            auto *box = new TCheckBox(g.list->widget(), qPrintable(name), name, boxPlace(g.fixed + i), g.colour);
+            box->setChecked(i >= g.saved.size() || g.saved.at(i) != '0');
+            box->hide();
+            g.boxes.push_back(box);
+        }
+    }
+}
+
+void TForm4::layOut()
+{
+    const int playRows = rowsShown(FixedPlayBoxes, extraPlay);
+    const int recRows = rowsShown(FixedRecBoxes, extraRec);
+    int playHeight = PlayGroupHeight + (playRows - FixedPlayBoxes) * BoxRow;
+    int recHeight = RecGroupHeight + (recRows - FixedRecBoxes) * BoxRow;
+    int h = std::max(GroupTop + playHeight + BelowPlay, GroupTop + recHeight + BelowRec);
+    if (const QScreen *where = screen())
+        h = std::min(h, std::max(DesignHeight, where->availableGeometry().height()));
+    playHeight = std::min(playHeight, h - GroupTop - BelowPlay);
+    recHeight = std::min(recHeight, h - GroupTop - BelowRec);
+
+    resize(width(), h);
+    playGroup->resize(playGroup->width(), playHeight);
+    recGroup->resize(recGroup->width(), recHeight);
+    // A list's scroll bar keeps clear of its group's rounded edge.
+    playList->setGeometry(0, PlayListTop, playGroup->width() - 4, playHeight - PlayListTop - 4);
+    recList->setGeometry(0, RecListTop, recGroup->width() - 4, recHeight - RecListTop - 4);
+    playList->widget()->resize(playList->width(), playRows * BoxRow + 2);
+    recList->widget()->resize(recList->width(), recRows * BoxRow + 2);
+    SpeedButton1->move(SpeedButton1->x(), GroupTop + recHeight + 18);
+    for (const char *corner : {"Panel4", "Panel5"})
+        if (auto *p = findChild<TPanel *>(QLatin1String(corner), Qt::FindDirectChildrenOnly))
+            p->move(p->x(), h - p->height());
 }

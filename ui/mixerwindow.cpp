@@ -34,91 +34,124 @@ TMixerWindow::TMixerWindow(const char *name, bool playback, int repeatInterval)
     connect(Timer4, &QTimer::timeout, this, &TMixerWindow::Timer4Timer);
     streamMenu = new QMenu(this);
     streamMenu->setObjectName(QStringLiteral("streamMenu"));
+
+    // The row's scroll arrows, in the style of the strips' small panels.
+    QFont small(QStringLiteral("Arial"));
+    small.setPixelSize(9);
+    for (const bool left : {true, false}) {
+        auto *arrow = new TPanel(this, left ? "scrollLeft" : "scrollRight");
+        arrow->resize(26, 11);
+        arrow->setCaption(left ? QStringLiteral("<") : QStringLiteral(">"));
+        arrow->setBevelInner(TBevel::bvRaised);
+        arrow->setFont(small);
+        // At its end an arrow is greyed: its caption darker than the
+        // panel's silver, not lost in it.
+        QPalette greyed = arrow->palette();
+        greyed.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+        arrow->setPalette(greyed);
+        arrow->setToolTip(left ? QStringLiteral("Click to see the channels on the left...")
+                               : QStringLiteral("Click to see the channels on the right..."));
+        arrow->OnMouseDown = [this, left](QMouseEvent *) { scrollRow(left ? -1 : 1); };
+        arrow->hide();
+        (left ? scrollLeft : scrollRight) = arrow;
+    }
 }
 
-void TMixerWindow::wireStrips(std::span<Strip> strips)
+void TMixerWindow::growStrips(int count)
 {
-    FStrips = strips;
-    for (Strip &s : strips) {
-        Strip *sp = &s;
-        const int n = s.number;
-        connect(s.mainEdit, &QLineEdit::textChanged, this, [this, n] { editc(n); });
-        connect(s.rightEdit, &QLineEdit::textChanged, this, [this, n] { editcRight(n); });
-
-        for (const bool right : {false, true}) {
-            // The channel panel takes the mouse for its cursor: the cursor
-            // hides while it is dragged, and a hidden widget loses the
-            // mouse, so the press, the moves and the release all go to the
-            // panel, which stays.
-            TPanel *panel = right ? s.rightPanel : s.leftPanel;
-            TImage *cursor = right ? s.rightCursor : s.leftCursor;
-            for (TImage *image : {cursor, right ? s.rightGhost : s.leftGhost, right ? s.rightTrack : s.leftTrack,
-                                  right ? s.rightTrackC : s.leftTrackC})
-                image->setAttribute(Qt::WA_TransparentForMouseEvents);
-            (right ? s.rightGhost : s.leftGhost)->hide();
-            panel->setToolTip(cursor->toolTip());
-            panel->setCursor(Qt::SizeVerCursor);
-            // Moves with no button down tell a drag that its release was lost.
-            panel->setMouseTracking(true);
-            panel->OnMouseDown = [this, sp, right, panel, cursor](QMouseEvent *e) {
-                if (!dragging() && cursor->isVisible() && cursor->geometry().contains(e->position().toPoint()))
-                    cursorPress(*sp, right, e);
-            };
-            panel->OnMouseMove = [this, sp, right](QMouseEvent *e) {
-                if (isDragging(*sp, right))
-                    cursorMove(*sp, right, e);
-            };
-            panel->OnMouseUp = [this, sp, right](QMouseEvent *e) {
-                if (isDragging(*sp, right))
-                    cursorRelease(*sp, right, e);
-            };
-            panel->OnEvent = [this, sp, right](QEvent *e) {
-                // The mouse taken away mid-drag (a grab by another program or
-                // a popup): the drag ends where the ghost is.
-                if (e->type() == QEvent::UngrabMouse && isDragging(*sp, right))
-                    endDrag();
-                return false;
-            };
-            panel->OnWheel = [this, sp, right](QWheelEvent *e) { wheelStep(*sp, right, e); };
-        }
-        s.cursorArea->OnWheel = [this, sp](QWheelEvent *e) { wheelStep(*sp, false, e); };
-
-        wireStepButton(s.plus, n * 100 + 11);
-        wireStepButton(s.minus, n * 100 + 12);
-        wireStepButton(s.rightPlus, n * 100 + 21);
-        wireStepButton(s.rightMinus, n * 100 + 22);
-
-        s.mute->OnMouseDown = [this, n](QMouseEvent *) { muteMouseDown(n); };
-        s.mute->OnMouseUp = [this](QMouseEvent *) { panelMouseUp(); };
-        if (s.solo)
-            s.solo->OnMouseDown = [this, n](QMouseEvent *) { soloMouseDown(n); };
-        s.linked->OnMouseDown = [this, n](QMouseEvent *) { linkedMouseDown(n); };
-        s.extra1->OnMouseDown = [this, n](QMouseEvent *) { extraMouseDown(n, 1); };
-        s.extra2->OnMouseDown = [this, n](QMouseEvent *) { extraMouseDown(n, 2); };
-        s.extra1->OnMouseUp = [this](QMouseEvent *) { panelMouseUp(); };
-        s.extra2->OnMouseUp = [this](QMouseEvent *) { panelMouseUp(); };
-        for (TImage *meter : {s.vul, s.vur}) {
-            meter->OnMouseDown = [this, n](QMouseEvent *) { meterMouseDown(n); };
-            meter->OnMouseUp = [this](QMouseEvent *) { meterMouseUp(); };
-        }
-        // The left button shows the whole name; the right one opens the
-        // menu of outputs of an application's strip (contextMenuFor).
-        s.nameLabel->OnMouseDown = [this, sp](QMouseEvent *e) {
-            if (e->button() == Qt::LeftButton)
-                nameMouseDown(*sp);
-        };
-        s.nameLabel->OnMouseUp = [this, sp](QMouseEvent *e) {
-            if (e->button() == Qt::LeftButton)
-                nameMouseUp(*sp);
-        };
-        s.nameLabel->installEventFilter(this);
+    while (static_cast<int>(strips.size()) < count) {
+        Strip &s = strips.emplace_back();
+        buildStrip(s, this, static_cast<int>(strips.size()), playback);
+        wireStrip(s);
+        s.cha->Tag = 1;
+        s.nameImage->setPicture(QStringLiteral("fondgris"));
     }
+    // What lies over the strips stays over them.
+    for (QWidget *w : {static_cast<QWidget *>(scrollLeft), static_cast<QWidget *>(scrollRight), offline})
+        if (w)
+            w->raise();
+}
+
+void TMixerWindow::wireStrip(Strip &s)
+{
+    Strip *sp = &s;
+    const int n = s.number;
+    connect(s.mainEdit, &QLineEdit::textChanged, this, [this, n] { editc(n); });
+    connect(s.rightEdit, &QLineEdit::textChanged, this, [this, n] { editcRight(n); });
+
+    for (const bool right : {false, true}) {
+        // The channel panel takes the mouse for its cursor: the cursor
+        // hides while it is dragged, and a hidden widget loses the
+        // mouse, so the press, the moves and the release all go to the
+        // panel, which stays.
+        TPanel *panel = right ? s.rightPanel : s.leftPanel;
+        TImage *cursor = right ? s.rightCursor : s.leftCursor;
+        for (TImage *image : {cursor, right ? s.rightGhost : s.leftGhost, right ? s.rightTrack : s.leftTrack,
+                              right ? s.rightTrackC : s.leftTrackC})
+            image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        (right ? s.rightGhost : s.leftGhost)->hide();
+        panel->setToolTip(cursor->toolTip());
+        panel->setCursor(Qt::SizeVerCursor);
+        // Moves with no button down tell a drag that its release was lost.
+        panel->setMouseTracking(true);
+        panel->OnMouseDown = [this, sp, right, panel, cursor](QMouseEvent *e) {
+            if (!dragging() && cursor->isVisible() && cursor->geometry().contains(e->position().toPoint()))
+                cursorPress(*sp, right, e);
+        };
+        panel->OnMouseMove = [this, sp, right](QMouseEvent *e) {
+            if (isDragging(*sp, right))
+                cursorMove(*sp, right, e);
+        };
+        panel->OnMouseUp = [this, sp, right](QMouseEvent *e) {
+            if (isDragging(*sp, right))
+                cursorRelease(*sp, right, e);
+        };
+        panel->OnEvent = [this, sp, right](QEvent *e) {
+            // The mouse taken away mid-drag (a grab by another program or
+            // a popup): the drag ends where the ghost is.
+            if (e->type() == QEvent::UngrabMouse && isDragging(*sp, right))
+                endDrag();
+            return false;
+        };
+        panel->OnWheel = [this, sp, right](QWheelEvent *e) { wheelStep(*sp, right, e); };
+    }
+    s.cursorArea->OnWheel = [this, sp](QWheelEvent *e) { wheelStep(*sp, false, e); };
+
+    wireStepButton(s.plus, n * 100 + 11);
+    wireStepButton(s.minus, n * 100 + 12);
+    wireStepButton(s.rightPlus, n * 100 + 21);
+    wireStepButton(s.rightMinus, n * 100 + 22);
+
+    s.mute->OnMouseDown = [this, n](QMouseEvent *) { muteMouseDown(n); };
+    s.mute->OnMouseUp = [this](QMouseEvent *) { panelMouseUp(); };
+    if (s.solo)
+        s.solo->OnMouseDown = [this, n](QMouseEvent *) { soloMouseDown(n); };
+    s.linked->OnMouseDown = [this, n](QMouseEvent *) { linkedMouseDown(n); };
+    s.extra1->OnMouseDown = [this, n](QMouseEvent *) { extraMouseDown(n, 1); };
+    s.extra2->OnMouseDown = [this, n](QMouseEvent *) { extraMouseDown(n, 2); };
+    s.extra1->OnMouseUp = [this](QMouseEvent *) { panelMouseUp(); };
+    s.extra2->OnMouseUp = [this](QMouseEvent *) { panelMouseUp(); };
+    for (TImage *meter : {s.vul, s.vur}) {
+        meter->OnMouseDown = [this, n](QMouseEvent *) { meterMouseDown(n); };
+        meter->OnMouseUp = [this](QMouseEvent *) { meterMouseUp(); };
+    }
+    // The left button shows the whole name; the right one opens the menu
+    // of outputs of an application's strip (eventFilter).
+    s.nameLabel->OnMouseDown = [this, sp](QMouseEvent *e) {
+        if (e->button() == Qt::LeftButton)
+            nameMouseDown(*sp);
+    };
+    s.nameLabel->OnMouseUp = [this, sp](QMouseEvent *e) {
+        if (e->button() == Qt::LeftButton)
+            nameMouseUp(*sp);
+    };
+    s.nameLabel->installEventFilter(this);
 }
 
 bool TMixerWindow::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::ContextMenu)
-        for (const Strip &s : FStrips)
+        for (const Strip &s : strips)
             if (watched == s.nameLabel && s.inUse()
                 && openStreamMenu(this, s, static_cast<QContextMenuEvent *>(e)->globalPos()))
                 return true;
@@ -234,21 +267,22 @@ void TMixerWindow::showConnected(bool connected)
     if (title != Label14->text())
         Label14->setText(title);
 
-    // The strips in use and the tone panel: no key reaches them either.
+    // The strips in use and the tone panel: no key reaches them either.  The
+    // veil covers those in view; one scrolled in later is covered then.
     std::vector<QWidget *> controls;
-    for (const Strip &s : FStrips)
+    for (const Strip &s : strips)
         if (s.inUse())
             controls.push_back(s.cha);
-    if (QWidget *tone = findChild<QWidget *>(QStringLiteral("chatune"), Qt::FindDirectChildrenOnly);
-        tone && tone->isVisibleTo(this))
+    if (QWidget *tone = findChild<QWidget *>(QStringLiteral("chatune"), Qt::FindDirectChildrenOnly))
         controls.push_back(tone);
     QRect covered;
     for (QWidget *w : controls) {
         w->setEnabled(connected);
-        covered |= w->geometry();
+        if (w->isVisibleTo(this))
+            covered |= w->geometry();
     }
-    for (const Strip &s : FStrips)
-        if (s.inUse())
+    for (const Strip &s : strips)
+        if (s.inUse() && s.namePanel->isVisibleTo(this))
             covered |= s.namePanel->geometry();
     if (connected) {
         if (offline)

@@ -6,8 +6,9 @@
 #include "binding/strip.h"
 #include "ui/skinwindow.h"
 
+#include <deque>
 #include <functional>
-#include <span>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -49,8 +50,33 @@ public:
     const bool playback;
     // The destination the strips show: playDest or recDest.
     int destination() const;
-    std::span<Strip> stripList() { return FStrips; }
-    Strip &stripAt(int s) { return FStrips[static_cast<std::size_t>(s - 1)]; }
+
+    // The window's strips, strip s at strips[s - 1].  A window has its fixed
+    // strips from the start and grows more for a destination with more
+    // lines; none ever goes, and none moves in memory (a deque), so a
+    // pointer to a strip stays good.
+    std::deque<Strip> strips;
+    Strip &strip(int s) { return strips[static_cast<std::size_t>(s - 1)]; }
+    // Builds and wires strips until there are `count`; new ones start
+    // unused.
+    void growStrips(int count);
+
+    // The row: the panels in use (the tone panel, then the strips) in slots
+    // of 71 px from x 10.  `width` is the window's width as its rules give
+    // it; the window takes it up to the width of its screen (never less than
+    // `widestFixed`) and shows the row's slots that fit, scrolled by whole
+    // slots.  A strip scrolled out of view is hidden and stays in use.
+    struct RowItem
+    {
+        QWidget *panel;
+        TPanel *name; // a strip's name panel, which lies on the window
+    };
+    void setRow(std::vector<RowItem> items, int width, int widestFixed);
+    // Scrolls the row by `by` slots (negative: to the left), as far as it
+    // goes.
+    void scrollRow(int by);
+    TPanel *scrollLeft = nullptr;  // "<" and ">" at the row's ends, shown
+    TPanel *scrollRight = nullptr; // while the row scrolls
 
     // getc1 ...: reads strip s from the card into its widgets.
     void getc(int s);
@@ -103,9 +129,8 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void changeEvent(QEvent *e) override;
-    // Connects the widgets of every strip to the operations; called by the
-    // windows once their strips exist.
-    void wireStrips(std::span<Strip> strips);
+    // The wheel over the name row scrolls the row one slot a notch.
+    void wheelEvent(QWheelEvent *e) override;
     // The title label and the two close panels ("x" or "X" at the top).
     void buildTitleAndClose(const QString &titleHint, const QString &closeHint, const QString &topCaption);
     // A step button: pressed it repeats on Timer4, released it steps once.
@@ -137,7 +162,14 @@ private:
     void readExtraSwitches(Strip &s);
     void writeExtraSwitches(Strip &s);
 
-    std::span<Strip> FStrips;
+    // Connects the widgets of a strip to the operations.
+    void wireStrip(Strip &s);
+    void layRow();
+
+    std::vector<RowItem> FRow;
+    int FRowStart = 0; // the first slot in view
+    int FRowSlots = 0; // the slots in view
+    int rowWheel = 0; // wheel turn toward the next notch
     int writingStrip = 0; // the strip whose write is under way
     int wheelRemainder = 0;
     Strip *dragStrip = nullptr; // the strip whose cursor is dragged, if any

@@ -31,9 +31,7 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
     resize(373, 175);
     buildFrame(19, 12, 10);
 
-    for (int s = 1; s <= RecStripCount; ++s)
-        buildStrip(strip(s), this, s, false);
-    wireStrips(strips);
+    growStrips(RecStripCount);
 
     buildTitleAndClose(QStringLiteral("Drag the mixer with the borders..."),
                        QStringLiteral("Click to hide the record mixer."), QStringLiteral("X"));

@@ -21,9 +21,6 @@ class Trec : public TMixerWindow
 public:
     explicit Trec(QWidget *parent = nullptr);
 
-    std::array<Strip, RecStripCount> strips;
-    Strip &strip(int s) { return strips[static_cast<std::size_t>(s - 1)]; }
-
 
     QMenu *PopupMenu = nullptr;
     std::array<QAction *, 5> card{}; // card1 ... card5

@@ -1,0 +1,209 @@
+// Every line of a destination has its strip and its box in the dialog,
+// however many there are: the windows grow strips, a row wider than the
+// screen scrolls, and the dialog grows and scrolls its lists.
+
+#include "helpers.h"
+#include "mixer/audiomixer.h"
+#include "ui/form1.h"
+#include "ui/form4.h"
+#include "ui/rec.h"
+#include "ui/widgets.h"
+
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class EveryLine : public WindowsTest
+{
+protected:
+    void startShown(const std::string &card)
+    {
+        start({card});
+        Form1->Timer1Timer(); // the start-up is over (no tray here: both mixers show)
+        Form1->Timer2->stop();
+        showMixers();
+    }
+    // More strips than the screen holds.
+    static std::string manyLines(int playSources = 30, int recSources = 30)
+    {
+        CardLayout layout;
+        layout.playSources = playSources;
+        layout.recSources = recSources;
+        return layoutCard(layout);
+    }
+    // The numbers of the strips in view, left to right.
+    static std::vector<int> inView(TMixerWindow *w)
+    {
+        std::vector<std::pair<int, int>> shown; // x, number
+        for (const Strip &s : w->strips)
+            if (s.cha->isVisibleTo(w))
+                shown.emplace_back(s.cha->x(), s.number);
+        std::sort(shown.begin(), shown.end());
+        std::vector<int> numbers;
+        for (const auto &[x, number] : shown)
+            numbers.push_back(number);
+        return numbers;
+    }
+    static std::vector<int> range(int first, int last)
+    {
+        std::vector<int> out;
+        for (int n = first; n <= last; ++n)
+            out.push_back(n);
+        return out;
+    }
+    static TPanel *arrow(TMixerWindow *w, const char *name) { return w->findChild<TPanel *>(QLatin1String(name)); }
+};
+
+TEST_F(EveryLine, TheLargeCardShowsEveryLineInBothWindowsAndTheDialog)
+{
+    start({exampleCard("large-card.json")});
+    const QStringList play = {"Master Volume", "Wave",        "SW Synth",   "CD Player",  "Line In",
+                              "Microphone",    "Aux",         "Phone Line", "PC Speaker", "Video",
+                              "Digital In",    "Line In 2",   "Rear Mic",   "Auxiliary 2", "Surround"};
+    const QStringList record = {"Recording Control", "Microphone", "CD Player", "Line In",     "Stereo Mix",
+                                "Aux",               "Phone Line", "Video",     "Digital In",  "Line In 2",
+                                "Rear Mic",          "Auxiliary 2", "Mono Mix"};
+    struct Window
+    {
+        TMixerWindow *window;
+        const QStringList &names;
+        TCheckBox *(TForm4::*box)(int);
+    };
+    for (const Window &w : {Window{Form1, play, &TForm4::playBox}, Window{rec, record, &TForm4::recBox}}) {
+        SCOPED_TRACE(w.window->objectName().toStdString());
+        ASSERT_EQ(w.window->strips.size(), static_cast<std::size_t>(w.names.size()));
+        QStringList strips, boxes;
+        for (Strip &s : w.window->strips) {
+            EXPECT_EQ(s.cha->Tag, 0) << s.number;
+            strips << s.nameLabel->text();
+            TCheckBox *box = (Form4->*w.box)(s.number);
+            EXPECT_TRUE(box->isVisibleTo(Form4)) << s.number;
+            boxes << box->text();
+        }
+        EXPECT_EQ(strips, w.names);
+        EXPECT_EQ(boxes.mid(1), w.names.mid(1)) << "a box for each source";
+    }
+
+    // The grown strips and boxes are named by the same scheme; the recording
+    // window's strips 11 and 12 take the names of the playback ones.
+    EXPECT_EQ(rec->strip(11).cha->objectName(), "cha11");
+    EXPECT_EQ(rec->strip(12).vul->objectName(), "Image14");
+    EXPECT_EQ(rec->strip(12).namePanel->objectName(), "Panel47");
+    const Strip &surround = Form1->strip(15);
+    for (const auto &[widget, name] : std::initializer_list<std::pair<QWidget *, const char *>>{
+             {surround.cha, "cha15"},       {surround.vur, "vur15"},            {surround.mute, "mut15"},
+             {surround.solo, "sol15"},      {surround.linked, "lr15"},          {surround.namePanel, "namePanel15"},
+             {surround.mainEdit, "mainEdit15"}, {surround.leftCursor, "leftCursor15"}})
+        EXPECT_EQ(widget->objectName(), name);
+    EXPECT_EQ(Form4->playBox(13)->objectName(), "playBox13");
+    EXPECT_EQ(Form4->recBox(11)->objectName(), "recBox11");
+
+    // A grown strip is bound and reads its line like the others (in view
+    // or not).
+    EXPECT_FALSE(surround.solo->isHidden()) << "bound to its mute";
+    EXPECT_EQ(Form1->strip(13).extra1->Caption(), "loud");
+    driver->changeValues(0, *driver->findControl(0, playDest, 13, MIXERCONTROL_CONTROLTYPE_VOLUME), {0, 0});
+    processEvents();
+    EXPECT_EQ(surround.mainEdit->text(), "0");
+}
+
+TEST_F(EveryLine, ARowWiderThanTheScreenScrollsByWholeStrips)
+{
+    startShown(manyLines());
+    ASSERT_EQ(Form1->strips.size(), 31u);
+    const int screenWidth = Form1->screen()->availableGeometry().width();
+    ASSERT_LT(screenWidth, 32 * 71 + 18) << "the tone panel and 31 strips do not fit";
+    EXPECT_EQ(Form1->width(), 941) << "as wide as the twelve strips were";
+    TPanel *left = arrow(Form1, "scrollLeft");
+    TPanel *right = arrow(Form1, "scrollRight");
+    ASSERT_TRUE(left && right);
+    EXPECT_TRUE(left->isVisible());
+    EXPECT_FALSE(left->isEnabled()) << "at the row's start";
+    EXPECT_TRUE(right->isEnabled());
+    EXPECT_EQ(inView(Form1), range(1, 12));
+    EXPECT_TRUE(Form1->chatune->isVisible());
+
+    // One strip a notch, over the name row only; the tone panel is the
+    // row's first slot.
+    UserInput::wheel(Form1->strip(4).nameLabel, QPoint(30, 8), -2 * 120);
+    EXPECT_EQ(inView(Form1), range(2, 14));
+    EXPECT_FALSE(Form1->chatune->isVisible());
+    EXPECT_EQ(Form1->strip(2).cha->x(), 10);
+    EXPECT_EQ(Form1->strip(2).namePanel->Tag, 11);
+    EXPECT_EQ(Form1->strip(14).namePanel->Tag, 12 * 71 + 11);
+    EXPECT_TRUE(left->isEnabled());
+    UserInput::wheel(Form1->strip(5).gsl, QPoint(5, 100), -120);
+    EXPECT_EQ(inView(Form1), range(2, 14)) << "the wheel over a strip's body leaves the row";
+    UserInput::wheel(Form1->strip(5).namePanel, QPoint(30, 8), 120);
+    EXPECT_EQ(inView(Form1), range(1, 13));
+
+    // The arrows, up to the row's end.
+    int clicks = 0;
+    while (right->isEnabled() && clicks < 40) {
+        UserInput::click(right);
+        ++clicks;
+    }
+    EXPECT_EQ(clicks, 32 - 13 - 1);
+    EXPECT_EQ(inView(Form1), range(19, 31));
+    for (const Strip &s : Form1->strips)
+        EXPECT_EQ(s.cha->Tag, 0) << "strip " << s.number << " stays in use in or out of view";
+
+    // A strip scrolled in works, and a refresh still reads one out of view.
+    UserInput::click(Form1->strip(31).mute);
+    EXPECT_EQ(driver->findControl(0, 0, 29, MIXERCONTROL_CONTROLTYPE_MUTE)->values, std::vector<int32_t>{1});
+    driver->changeValues(0, *driver->findControl(0, 0, 0, MIXERCONTROL_CONTROLTYPE_VOLUME), {0, 0});
+    processEvents();
+    EXPECT_EQ(Form1->strip(2).mainEdit->text(), "0");
+
+    UserInput::click(left);
+    EXPECT_EQ(inView(Form1), range(18, 30));
+
+    // The recording window scrolls the same way, and its last strip selects.
+    TPanel *recRight = arrow(rec, "scrollRight");
+    ASSERT_TRUE(recRight->isVisible());
+    for (int n = 0; recRight->isEnabled() && n < 40; ++n)
+        UserInput::click(recRight);
+    EXPECT_EQ(inView(rec), range(21, 31));
+    ASSERT_TRUE(rec->strip(31).mute->isVisible());
+    UserInput::click(rec->strip(31).mute);
+    const std::vector<int32_t> &select = driver->findControl(0, 1, -1, MIXERCONTROL_CONTROLTYPE_MUX)->values;
+    EXPECT_EQ(select.back(), 1);
+    EXPECT_EQ(select.front(), 0);
+}
+
+TEST_F(EveryLine, TheDialogGrowsForExtraBoxesAndScrollsPastTheScreen)
+{
+    start({layoutCard({})});
+    EXPECT_EQ(Form4->size(), QSize(520, 352)) << "the design, with no extra box";
+    destroyWindows();
+
+    start({exampleCard("large-card.json")});
+    EXPECT_EQ(Form4->size(), QSize(520, 352 + 3 * 21)) << "three more rows in each group";
+    EXPECT_EQ(Form4->playBox(15)->pos(), Form4->playBox(14)->pos() + QPoint(0, 21));
+    EXPECT_EQ(Form4->recBox(13)->pos(), Form4->recBox(12)->pos() + QPoint(0, 21));
+    destroyWindows();
+
+    // Fifty lines: as tall as the screen, and the lists scroll.
+    startShown(manyLines(50, 30));
+    rec->chanelClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form4));
+    EXPECT_EQ(Form4->height(), Form4->screen()->availableGeometry().height());
+    TCheckBox *lastBox = Form4->playBox(51);
+    EXPECT_TRUE(lastBox->isVisibleTo(Form4));
+    EXPECT_TRUE(lastBox->visibleRegion().isEmpty()) << "below the list's end";
+    UserInput::wheel(Form4->playBox(5), QPoint(20, 8), -50 * 120);
+    EXPECT_FALSE(lastBox->visibleRegion().isEmpty()) << "scrolled in";
+
+    // An unchecked extra box hides its strip.
+    UserInput::click(lastBox);
+    EXPECT_FALSE(lastBox->isChecked());
+    UserInput::click(Form4->SpeedButton1, QPoint(20, 10));
+    EXPECT_EQ(Form1->strip(51).cha->Tag, 1);
+    EXPECT_FALSE(Form1->strip(51).cha->isVisibleTo(Form1));
+    EXPECT_EQ(Form1->strip(50).cha->Tag, 0);
+}
+
+} // namespace
