@@ -19,6 +19,7 @@ TPanel *smallPanel(QWidget *parent, const char *name, QRect geometry, const QStr
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(9);
     p->setFont(f);
+    p->setPressable(true);
     return p;
 }
 
@@ -71,6 +72,7 @@ void buildStrip(Strip &strip, QWidget *window, int number, bool playback)
     strip.meterPanel->setGeometry(6, 17, 56, 16);
     strip.meterPanel->setColor(meterYellow);
     strip.meterPanel->setBevelInner(TBevel::bvRaised);
+    strip.meterPanel->setPressable(true);
     strip.peakLabel = makeLabel(strip.meterPanel, n.peakLabel, QStringLiteral("No Peak"), QRect(0, 0, 56, 16), 11,
                                 Qt::AlignCenter);
     strip.vul = new TImage(strip.meterPanel, n.vul, QRect(2, 0, 25, 12));

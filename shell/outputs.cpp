@@ -49,7 +49,9 @@ void fillEndpointItems(QMenu *menu, QAction *before, std::vector<QAction *> &ite
         const char *name;
     } groups[] = {{true, "Outputs", "outputs"}, {false, "Inputs", "inputs"}};
     for (const auto &g : groups) {
-        const std::vector<SoundEndpoint> endpoints = Form1->Mixer->Endpoints(g.output);
+        // Nothing to choose from a server that is away.
+        const std::vector<SoundEndpoint> endpoints
+            = Form1->Mixer->Connected() ? Form1->Mixer->Endpoints(g.output) : std::vector<SoundEndpoint>();
         if (endpoints.empty())
             continue;
         auto *heading = new QAction(QLatin1String(g.heading), menu);
@@ -79,16 +81,18 @@ void fillEndpointItems(QMenu *menu, QAction *before, std::vector<QAction *> &ite
     }
 }
 
-bool openStreamMenu(TMixerWindow *window, const Strip &s, QPoint at)
+namespace {
+
+// Fills a window's menu of outputs for the application that the strip
+// shows, whose line is `key`; false when that application is gone.
+bool fillStreamMenu(TMixerWindow *window, const Strip &s, uint32_t key)
 {
     const MIXERLINE *line = lineOf(window, s);
-    if (!line)
+    if (!line || line->dwUser != key || !window->Mixer->Connected())
         return false;
     const LineDetails details = window->Mixer->Details(*line);
-    if (!details.movable)
-        return false;
     const std::vector<SoundEndpoint> outputs = window->Mixer->Endpoints(true);
-    if (outputs.empty())
+    if (!details.movable || outputs.empty())
         return false;
     QMenu *menu = window->streamMenu;
     menu->clear();
@@ -103,9 +107,62 @@ bool openStreamMenu(TMixerWindow *window, const Strip &s, QPoint at)
         const QString id = e.id;
         QObject::connect(a, &QAction::triggered, window, [window, copy, id] { window->Mixer->MoveLine(copy, id); });
     }
-    menu->popup(at);
     return true;
 }
+
+} // namespace
+
+bool openStreamMenu(TMixerWindow *window, const Strip &s, QPoint at)
+{
+    const MIXERLINE *line = lineOf(window, s);
+    if (!line)
+        return false;
+    const uint32_t key = line->dwUser;
+    if (!fillStreamMenu(window, s, key))
+        return false;
+    // Outputs that come and go while it is open show at once; the
+    // application gone, the menu goes.
+    window->refillStreamMenu = [window, &s, key] {
+        if (window->streamMenu->isVisible() && !fillStreamMenu(window, s, key))
+            window->streamMenu->hide();
+    };
+    window->streamMenu->popup(at);
+    return true;
+}
+
+void refreshOpenMenus()
+{
+    if (rec->PopupMenu->isVisible())
+        fillEndpointItems(rec->PopupMenu, rec->Option->menuAction(), rec->endpointItems);
+    for (TMixerWindow *window : std::initializer_list<TMixerWindow *>{Form1, rec})
+        if (window->refillStreamMenu)
+            window->refillStreamMenu();
+}
+
+namespace {
+
+// What a screen reader says of each control: the strip's name and the
+// control.
+void nameControls(const Strip &s, const QString &name, bool playback)
+{
+    const bool separate = s.rightEdit->isVisible();
+    const bool select = !playback && s.number >= 2;
+    const std::pair<QWidget *, QString> controls[] = {
+        {s.mainEdit, separate ? QStringLiteral("left volume") : QStringLiteral("volume")},
+        {s.rightEdit, QStringLiteral("right volume")},
+        {s.mute, select ? QStringLiteral("select") : QStringLiteral("mute")},
+        {s.linked, QStringLiteral("L+R")},
+        {s.meterPanel, QStringLiteral("meter")},
+        {s.extra1, s.extra1->toolTip()},
+        {s.extra2, s.extra2->toolTip()},
+    };
+    for (const auto &[w, role] : controls)
+        w->setAccessibleName(name + QLatin1Char(' ') + role);
+    if (s.solo)
+        s.solo->setAccessibleName(name + QStringLiteral(" solo"));
+}
+
+} // namespace
 
 void showWholeNames()
 {
@@ -123,6 +180,7 @@ void showWholeNames()
             }
             s.namePanel->setToolTip(hint);
             s.nameLabel->setToolTip(hint);
+            nameControls(s, s.nameLabel->text().trimmed(), window == Form1);
         }
     }
 }

@@ -20,6 +20,9 @@ void fillEndpointItems(QMenu *menu, QAction *before, std::vector<QAction *> &ite
 // False when the strip's line cannot be sent elsewhere.
 bool openStreamMenu(TMixerWindow *window, const Strip &s, QPoint at);
 
+// Fills the open menus again: outputs came or went, or the lines changed.
+void refreshOpenMenus();
+
 // Gives every name panel its whole name as its hint, with the output an
 // application plays on.
 void showWholeNames();

@@ -202,6 +202,7 @@ QJsonObject makeReport()
     state[QStringLiteral("osd")] = Form1->osd->isVisible() ? Form1->osd->text() : QString();
     state[QStringLiteral("volumeKeys")] = QJsonArray::fromStringList(Form1->volumeKeys->held());
     state[QStringLiteral("trayClickPending")] = Form1->TrayIconF1->clickPending() || rec->TrayIconF1->clickPending();
+    state[QStringLiteral("focus")] = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     state[QStringLiteral("active")] = QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString();
     // Lines came or went and the strips wait for a gesture to end.
     state[QStringLiteral("linesPending")] = Form1->lineChangeTimer->isActive();

@@ -95,6 +95,7 @@ void TForm1::Button1Click()
 
     knownCardName = Mixer->ProductName();
     showWholeNames();
+    refreshOpenMenus();
     updateVolumeKeys();
     busyState = 0;
 }

@@ -88,35 +88,73 @@ TEST_F(Keyboard, KeysInAValueEditStepThroughTheWritePath)
     EXPECT_EQ(s.mainEdit->text(), "7");
 }
 
-TEST_F(Keyboard, TabMovesBetweenTheEditsThatShow)
+TEST_F(Keyboard, TabVisitsEveryControlThatShowsAndSpacePressesIt)
 {
-    Strip &two = Form1->strip(2), &three = Form1->strip(3);
-    clickOn(two.mainEdit);
-    ASSERT_EQ(Form1->focusWidget(), two.mainEdit);
-    // Linked: the right edit is hidden, so Tab goes on to the next strip.
-    key(Qt::Key_Tab);
-    EXPECT_EQ(Form1->focusWidget(), three.mainEdit);
-    key(Qt::Key_Up);
-    EXPECT_EQ(volume(1), (std::vector<int32_t>{30130, 30130})) << "the key goes to the edit Tab reached";
-    key(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(Form1->focusWidget(), two.mainEdit);
-
-    // Separate: the right edit shows and takes its turn.
-    Form1->linkedMouseDown(2);
-    key(Qt::Key_Tab);
-    EXPECT_EQ(Form1->focusWidget(), two.rightEdit);
-    key(Qt::Key_Down);
-    EXPECT_EQ(volume(0), (std::vector<int32_t>{30000, 28820})) << "the right channel steps alone";
-
-    // From the last edit Tab comes round to the first.
-    Form1->strip(1).mainEdit->setFocus();
-    for (int i = 0; i < 40 && Form1->focusWidget() != Form1->strip(1).mainEdit; ++i)
+    // From the window's activation nothing has the focus: the first Tab
+    // takes it in, and the controls come round in a ring.
+    ASSERT_EQ(Form1->focusWidget(), nullptr);
+    std::vector<QWidget *> ring;
+    for (int i = 0; i < 200; ++i) {
         key(Qt::Key_Tab);
-    key(Qt::Key_Tab, Qt::ShiftModifier);
-    auto *last = qobject_cast<TMaskEdit *>(Form1->focusWidget());
-    ASSERT_NE(last, nullptr);
+        if (!ring.empty() && Form1->focusWidget() == ring.front())
+            break;
+        ring.push_back(Form1->focusWidget());
+    }
+    const auto visits = [&](QWidget *w) { return std::find(ring.begin(), ring.end(), w) != ring.end(); };
+    for (QWidget *w : ring)
+        EXPECT_TRUE(w && w->isVisibleTo(Form1)) << "only what shows: " << (w ? qPrintable(w->objectName()) : "none");
+    for (QWidget *w : std::initializer_list<QWidget *>{Form1->RotaryKnob1, Form1->RotaryKnob2, Form1->MaskEdit3,
+                                                       Form1->MaskEdit4, Form1->lrrl})
+        EXPECT_TRUE(visits(w)) << qPrintable(w->objectName());
+    for (Strip &s : Form1->strips) {
+        if (!s.inUse())
+            continue;
+        for (QWidget *w : {static_cast<QWidget *>(s.mainEdit), static_cast<QWidget *>(s.meterPanel),
+                           static_cast<QWidget *>(s.mute), static_cast<QWidget *>(s.linked)})
+            if (w->isVisibleTo(Form1))
+                EXPECT_TRUE(visits(w)) << qPrintable(w->objectName());
+        if (s.solo && s.solo->isVisibleTo(Form1))
+            EXPECT_TRUE(visits(s.solo)) << qPrintable(s.solo->objectName());
+    }
+    // Shift+Tab goes the same ring backwards.
+    for (std::size_t i = ring.size(); i-- > 0;) {
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(Form1->focusWidget(), ring[i]);
+    }
+
+    // Space and Enter press the focused panel; the keys go to what Tab
+    // reached.
+    Strip &two = Form1->strip(2);
+    VirtualControl *mute = driver->findControl(0, 0, 0, MIXERCONTROL_CONTROLTYPE_MUTE);
+    while (Form1->focusWidget() != two.mute)
+        key(Qt::Key_Tab);
+    const QImage focused = two.mute->grab().toImage();
     key(Qt::Key_Tab);
-    EXPECT_EQ(Form1->focusWidget(), Form1->strip(1).mainEdit);
+    EXPECT_NE(two.mute->grab().toImage(), focused) << "the focus shows on the panel";
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(Form1->focusWidget(), two.mute);
+    key(Qt::Key_Space);
+    EXPECT_EQ(mute->values, std::vector<int32_t>{1});
+    key(Qt::Key_Return);
+    EXPECT_EQ(mute->values, std::vector<int32_t>{0});
+    EXPECT_EQ(busyState, 0);
+    EXPECT_EQ(two.mute->accessibleName(), two.nameLabel->text().trimmed() + " mute");
+    EXPECT_EQ(two.mainEdit->accessibleName(), two.nameLabel->text().trimmed() + " volume");
+
+    while (Form1->focusWidget() != two.mainEdit)
+        key(Qt::Key_Tab);
+    key(Qt::Key_Up);
+    EXPECT_EQ(volume(0), (std::vector<int32_t>{30130, 30130})) << "the key goes to the edit Tab reached";
+
+    // The Menu key and Shift+F10 open the menu at the focused control.
+    for (const auto &[k, modifiers] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        key(k, modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([] { return rec->PopupMenu->isVisible(); }, 30000));
+        const QPoint at = two.mainEdit->mapToGlobal(two.mainEdit->rect().center());
+        EXPECT_LE((rec->PopupMenu->pos() - at).manhattanLength(), 2) << "at the focused control";
+        rec->PopupMenu->hide();
+        settle();
+    }
 }
 
 TEST_F(Keyboard, EscapeHidesTheWindowAsItsCloseDoes)

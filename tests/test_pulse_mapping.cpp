@@ -143,6 +143,9 @@ TEST(PulseMapping, ApplicationsThatReadAlikeAddWhatTheyPlay)
          {stream(1, "Firefox", ""), stream(2, "Firefox", "News")}, {"Firefox", "Firefox" + dash + "News"}},
         {"one named by what it plays adds nothing twice",
          {stream(1, "Alpha", "Alpha"), stream(2, "Alpha", "Beta")}, {"Alpha", "Alpha" + dash + "Beta"}},
+        {"streams that still read alike are numbered",
+         {stream(1, "Chromium", "Playback"), stream(2, "mpv", "Song"), stream(3, "Chromium", "Playback")},
+         {"Chromium" + dash + "Playback (1)", "mpv", "Chromium" + dash + "Playback (2)"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(pulseApplicationNames(c.streams), c.names) << c.what;
@@ -218,6 +221,12 @@ TEST(PulseMapping, TheCardShowsTheDefaultOutputAndInput)
     EXPECT_EQ(card.destinations[1].sources[0].info.cChannels, 1u);
     EXPECT_EQ(card.destinations[0].line.info.dwComponentType, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS);
     EXPECT_EQ(card.destinations[1].line.info.dwComponentType, MIXERLINE_COMPONENTTYPE_DST_WAVEIN);
+
+    // Every application has its line, however many play.
+    PulseState many = serverState();
+    for (uint32_t k = 0; k < 40; ++k)
+        many.streams.push_back(item(100 + k, "App"));
+    EXPECT_EQ(mapPulseCard("Test server", many).destinations[0].sources.size(), 42u);
 
     // A default the server names but does not have: the first one.
     PulseState s = serverState();

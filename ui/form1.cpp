@@ -4,6 +4,7 @@
 #include "mixer/drivers/mixerdriver.h"
 #include "ui/panel.h"
 #include "shell/globals.h"
+#include "shell/outputs.h"
 #include "shell/volumekeys.h"
 #include "ui/osd.h"
 #include "ui/trayicon.h"
@@ -62,6 +63,8 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     RotaryKnob1->setToolTip(QStringLiteral("Turn the knob to ajust the treble..."));
     RotaryKnob2 = new TRotaryKnob(chatune, "RotaryKnob2", QRect(18, 79, 31, 30), 1, 65535);
     RotaryKnob2->setToolTip(QStringLiteral("Turn the knob to ajust the bass..."));
+    RotaryKnob1->setAccessibleName(QStringLiteral("Treble"));
+    RotaryKnob2->setAccessibleName(QStringLiteral("Bass"));
     treplus = new TSpeedButton(chatune, "treplus", QRect(20, 53, 10, 8), TSpeedButton::Arrow::Up);
     treplus->setToolTip(QStringLiteral("Click to set the treble + 1..."));
     tremoins = new TSpeedButton(chatune, "tremoins", QRect(20, 62, 10, 8), TSpeedButton::Arrow::Down);
@@ -74,6 +77,8 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     bassmoins->setToolTip(QStringLiteral("Click to set the volume - 1..."));
     MaskEdit4 = new TMaskEdit(chatune, "MaskEdit4", QRect(33, 112, 16, 13));
     MaskEdit4->setText(QStringLiteral("50"));
+    MaskEdit3->setAccessibleName(QStringLiteral("Treble value"));
+    MaskEdit4->setAccessibleName(QStringLiteral("Bass value"));
     for (QWidget *w : std::initializer_list<QWidget *>{treplus, tremoins, basplus, bassmoins})
         w->setEnabled(false);
     lrrl = new TPanel(chatune, "lrrl");
@@ -81,6 +86,8 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     lrrl->setCaption(QStringLiteral("<L R>"));
     lrrl->OnMouseDown = [this](QMouseEvent *) { lrrlMouseDown(); };
     lrrl->setBevelInner(TBevel::bvRaised);
+    lrrl->setPressable(true);
+    lrrl->setAccessibleName(QStringLiteral("Swap left and right"));
     QFont small(QStringLiteral("Arial"));
     small.setPixelSize(9);
     lrrl->setFont(small);
@@ -163,6 +170,7 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     connect(devicesTimer, &QTimer::timeout, this, &TForm1::MixerDevicesChange);
     connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::devicesChanged, this, &TForm1::MixerDevicesChange);
     connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::connectionChanged, this, &TForm1::showConnection);
+    connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::connectionChanged, this, &refreshOpenMenus);
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -175,6 +183,8 @@ void TForm1::lrrlMouseDown()
     if (lrrl->Caption() != QLatin1String("<L R>")) {
         lrrl->setCaption(QStringLiteral("<L R>"));
         lrrl->setBevelInner(TBevel::bvRaised);
+    lrrl->setPressable(true);
+    lrrl->setAccessibleName(QStringLiteral("Swap left and right"));
         reverseLR = false;
     } else {
         lrrl->setCaption(QStringLiteral("<R L>"));

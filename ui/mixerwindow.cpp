@@ -135,6 +135,10 @@ void TMixerWindow::wireStrip(Strip &s)
         meter->OnMouseDown = [this, n](QMouseEvent *) { meterMouseDown(n); };
         meter->OnMouseUp = [this](QMouseEvent *) { meterMouseUp(); };
     }
+    // The meter panel itself answers Space from the keyboard as its meters
+    // answer a click.
+    s.meterPanel->OnMouseDown = s.vul->OnMouseDown;
+    s.meterPanel->OnMouseUp = s.vul->OnMouseUp;
     // The left button shows the whole name; the right one opens the menu
     // of outputs of an application's strip (eventFilter).
     s.nameLabel->OnMouseDown = [this, sp](QMouseEvent *e) {

@@ -36,6 +36,7 @@ public:
 
     QLabel *Label14 = nullptr;  // title
     QMenu *streamMenu = nullptr; // the outputs an application's stream can go to
+    std::function<void()> refillStreamMenu; // for the application it was opened on
 
     // Shows whether the device reaches what the strips show.  While it does
     // not, the strips are dimmed and take no input, their hint says why, and
@@ -127,6 +128,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
     // Escape hides the window as its "X" does.
     void keyPressEvent(QKeyEvent *e) override;
+    // Tab and Shift+Tab visit every control that shows: the value edits,
+    // the knobs and the panels that work as buttons, though none of them
+    // takes the focus with the window's activation.
+    bool focusNextPrevChild(bool next) override;
+    // The Menu key or Shift+F10 opens the tray menu at the focused control.
+    void openMenuFromKeyboard();
     void hideEvent(QHideEvent *e) override;
     void changeEvent(QEvent *e) override;
     // The wheel over the name row scrolls the row one slot a notch.

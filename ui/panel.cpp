@@ -1,5 +1,6 @@
 #include "ui/panel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -63,6 +64,51 @@ void TPanel::paintEvent(QPaintEvent *)
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r, Qt::AlignCenter, FCaption);
     }
+    if (keyboardFocus && hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        p.drawRect(r.adjusted(1, 1, -2, -2));
+    }
+}
+
+void TPanel::setPressable(bool pressable)
+{
+    FPressable = pressable;
+    // Focus from the keyboard's Tab (the window's chain) or a click; none
+    // with the window's activation.
+    setFocusPolicy(pressable ? Qt::ClickFocus : Qt::NoFocus);
+}
+
+void TPanel::keyPressEvent(QKeyEvent *e)
+{
+    const bool press = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!FPressable || !press || e->modifiers() != Qt::NoModifier) {
+        e->ignore();
+        return;
+    }
+    // A press and a release in the middle, as a click there.
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    const QPointF global = mapToGlobal(centre);
+    QMouseEvent down(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    if (OnMouseDown)
+        OnMouseDown(&down);
+    if (OnMouseUp)
+        OnMouseUp(&up);
+    e->accept();
+}
+
+void TPanel::focusInEvent(QFocusEvent *e)
+{
+    keyboardFocus = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void TPanel::focusOutEvent(QFocusEvent *e)
+{
+    keyboardFocus = false;
+    update();
+    QWidget::focusOutEvent(e);
 }
 
 bool TPanel::event(QEvent *e)

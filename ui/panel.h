@@ -54,8 +54,17 @@ public:
     // returns true when it handled the event.
     std::function<bool(QEvent *)> OnEvent;
 
+    // A panel that works as a button from the keyboard too: Tab reaches it,
+    // Space or Enter presses and releases it, and the focus shows as a
+    // dotted frame while it came from the keyboard.
+    void setPressable(bool pressable);
+    bool pressable() const { return FPressable; }
+
 protected:
     void paintEvent(QPaintEvent *) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     bool event(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
@@ -64,6 +73,8 @@ protected:
     void wheelEvent(QWheelEvent *e) override;
 
 private:
+    bool FPressable = false;
+    bool keyboardFocus = false;
     TColor FColor = clSilver;
     QString FCaption;
     TBevel FBevelInner = TBevel::bvNone;

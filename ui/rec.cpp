@@ -103,9 +103,8 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
     // and anew while it is open when one comes or goes.
     connect(PopupMenu, &QMenu::aboutToShow, this,
             [this] { fillEndpointItems(PopupMenu, Option->menuAction(), endpointItems); });
-    connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::endpointsChanged, this, [this] {
-        if (PopupMenu->isVisible())
-            fillEndpointItems(PopupMenu, Option->menuAction(), endpointItems);
+    connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::endpointsChanged, this, [] {
+        refreshOpenMenus();
         showWholeNames();
     });
 

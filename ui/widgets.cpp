@@ -148,20 +148,6 @@ void TMaskEdit::keyPressEvent(QKeyEvent *e)
     selectAll();
 }
 
-bool TMaskEdit::focusNextPrevChild(bool next)
-{
-    QWidget *w = this;
-    do {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        auto *edit = qobject_cast<TMaskEdit *>(w);
-        if (edit && edit->window() == window() && edit->isVisibleTo(window()) && edit->isEnabled()) {
-            edit->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (w != this);
-    return true;
-}
-
 // ------------------------------------------------------------ TSpeedButton
 
 TSpeedButton::TSpeedButton(QWidget *parent, const char *name, QRect geometry, Arrow arrow)

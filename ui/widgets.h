@@ -68,9 +68,6 @@ protected:
     // Up and Down step the value by one, Page Up and Page Down by ten, Home
     // and End set 99 and 0: every change of the text is written at once.
     void keyPressEvent(QKeyEvent *e) override;
-    // Tab and Shift+Tab go to the next or previous value edit of the window
-    // that shows, though a value edit takes the focus only from a click.
-    bool focusNextPrevChild(bool next) override;
 
 private:
     QString FReadText;

@@ -48,6 +48,8 @@ const PulseItem *PulseState::sourceNamed(const QString &name) const
 
 std::vector<const PulseItem *> PulseState::inputs() const
 {
+    // The recording selection holds one value per input, and a value
+    // request holds at most 31 of them.
     std::vector<const PulseItem *> out;
     for (const PulseItem &s : sources)
         if (!s.isMonitor && out.size() < 31)
@@ -193,6 +195,18 @@ std::vector<QString> pulseApplicationNames(const std::vector<PulseItem> &streams
                             ? s.label + QStringLiteral(" \u2014 ") + s.mediaName
                             : s.label);
     }
+    // Streams that still read alike (a browser names each of its streams
+    // "Playback") are told apart by their number among them.
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const auto alike = std::count(names.begin(), names.end(), names[k]);
+        if (alike < 2)
+            continue;
+        const QString name = names[k];
+        int n = 0;
+        for (QString &other : names)
+            if (other == name)
+                other += QStringLiteral(" (%1)").arg(++n);
+    }
     return names;
 }
 
@@ -256,7 +270,8 @@ VirtualCard mapPulseCard(const QString &productName, const PulseState &state)
         VirtualDestination dest;
         dest.line = lineFor(*sink, sink->label, PulseObject::Sink, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, true);
         const std::vector<QString> names = pulseApplicationNames(state.streams);
-        for (std::size_t k = 0; k < state.streams.size() && dest.sources.size() < 31; ++k)
+        // Every application gets its line: the windows grow strips for all.
+        for (std::size_t k = 0; k < state.streams.size(); ++k)
             dest.sources.push_back(lineFor(state.streams[k], names[k], PulseObject::Stream,
                                                MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT, true));
         card.destinations.push_back(std::move(dest));

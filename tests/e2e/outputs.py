@@ -111,6 +111,13 @@ try:
     r = report_when(BIN, lambda r: "stream" in r["menus"])
     steps.check("a right click on Alpha's name opens its outputs, Two checked",
                 checked(r, "stream", "output:two"))
+    module = server.add_output("four", "Four")
+    steps.check("an output plugged in while it is open appears in it",
+                report_when(BIN, lambda r: listed(r, "stream", "output:four")) is not None)
+    run("pactl", "unload-module", module)
+    steps.check("and goes once unplugged",
+                report_when(BIN, lambda r: "stream" in r["menus"] and not listed(r, "stream", "output:four"))
+                is not None)
     steps.check("choosing One", choose("stream", "output:one"))
     steps.check("moves Alpha alone to One",
                 until(lambda: server.stream_outputs() == {"Alpha": "one", "Bravo": "two"}))

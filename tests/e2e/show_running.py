@@ -37,7 +37,24 @@ try:
         steps.check("the window system gives it the keyboard",
                     until(lambda: active_name().startswith(title)))
 
-    # The keyboard works in it at once: Escape hides the active mixer.
+    # The keyboard works in it at once: Tab reaches a strip's mute, Space
+    # presses it, and Escape hides the mixer.
+    xdo("key", "Tab")
+    r = report_when(BIN, lambda r: r["state"]["focus"] != "")
+    steps.check("Tab takes the focus into the mixer", r is not None)
+    for _ in range(60):
+        if r is None or r["state"]["focus"] == "mut3":
+            break
+        # Each Tab once the one before has moved the focus.
+        was = r["state"]["focus"]
+        xdo("key", "Tab")
+        r = report_when(BIN, lambda r: r["state"]["focus"] not in ("", was))
+    steps.check("Tab reaches the select button of the recording mixer's second source",
+                r is not None and r["state"]["focus"] == "mut3")
+    before = r["recording"]["strips"][2]["card"]["mute"] if r else None
+    xdo("key", "space")
+    steps.check("Space presses it: the card's selection changes",
+                report_when(BIN, lambda r: r["recording"]["strips"][2]["card"]["mute"] != before) is not None)
     xdo("key", "Escape")
     steps.check("Escape then hides it", report_when(BIN, lambda r: not r["recording"]["visible"]) is not None)
 
