@@ -95,6 +95,8 @@ bool fillStreamMenu(TMixerWindow *window, const Strip &s, uint32_t key)
     if (!details.movable || outputs.empty())
         return false;
     QMenu *menu = window->streamMenu;
+    // The group goes with its items, each time the menu is filled.
+    qDeleteAll(menu->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
     menu->clear();
     auto *group = new QActionGroup(menu);
     const MIXERLINE copy = *line;

@@ -6,19 +6,13 @@ strip leaves only once the button is up.
     tests/e2e/run.sh drag_streams.py path/to/sonvane pulseaudio|pipewire
 """
 
-import shutil
 import subprocess
 import sys
 
-from e2e import SoundServer, Steps, on_screen, report, report_when, run, strip_names, tray_icons, until, xdo
+from e2e import SoundServer, skip_without_server, Steps, on_screen, report, report_when, run, strip_names, tray_icons, until, xdo
 
 BIN, KIND = sys.argv[1], sys.argv[2]
-needed = ["pactl", "pacat"] + (["pipewire", "pipewire-pulse", "wireplumber", "dbus-run-session"]
-                               if KIND == "pipewire" else ["pulseaudio"])
-for tool in needed:
-    if not shutil.which(tool):
-        print("SKIP: %s is not installed" % tool)
-        sys.exit(77)
+skip_without_server(KIND)
 
 steps = Steps()
 server = SoundServer(KIND)

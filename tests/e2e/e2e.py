@@ -9,8 +9,10 @@ idle machine needs: a loaded machine only makes it take longer.
 import ctypes
 import json
 import os
+import shutil
 import signal
 import subprocess
+import sys
 import time
 
 DEADLINE = float(os.environ.get("SONVANE_E2E_DEADLINE", "30"))
@@ -210,6 +212,17 @@ class Tray:
             self.proc.wait()
             self.proc = None
         return until(lambda: not tray_owned())
+
+
+def skip_without_server(kind):
+    """Ends the script as skipped (77) when the programs of a `kind` sound
+    server ("pulseaudio" or "pipewire") are not installed."""
+    needed = ["pactl", "pacat"] + (["pipewire", "pipewire-pulse", "wireplumber", "dbus-run-session"]
+                                   if kind == "pipewire" else ["pulseaudio"])
+    for tool in needed:
+        if not shutil.which(tool):
+            print("SKIP: %s is not installed" % tool)
+            sys.exit(77)
 
 
 class SoundServer:

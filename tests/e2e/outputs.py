@@ -7,19 +7,13 @@ plugged in while Sonvane runs appears in the menu, and goes when unplugged.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 
-from e2e import SoundServer, Steps, on_screen, report, report_when, run, strip_names, tray_icons, until, xdo
+from e2e import SoundServer, skip_without_server, Steps, on_screen, report, report_when, run, strip_names, tray_icons, until, xdo
 
 BIN, KIND = sys.argv[1], sys.argv[2]
-needed = ["pactl", "pacat"] + (["pipewire", "pipewire-pulse", "wireplumber", "dbus-run-session"]
-                               if KIND == "pipewire" else ["pulseaudio"])
-for tool in needed:
-    if not shutil.which(tool):
-        print("SKIP: %s is not installed" % tool)
-        sys.exit(77)
+skip_without_server(KIND)
 
 steps = Steps()
 server = SoundServer(KIND)
