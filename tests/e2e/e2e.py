@@ -29,6 +29,7 @@ class Steps:
         if not ok:
             self.failures.append(what)
             shot("fail-%d" % len(self.failures))
+            describe_last_report()
         return ok
 
     def end(self, proc, *parts):
@@ -77,11 +78,33 @@ def until(test, timeout=None):
         time.sleep(0.1)
 
 
+_last_report = {}
+
+
 def report(binary):
     out = subprocess.run([binary, "--report-running"], capture_output=True, text=True)
     if out.returncode != 0:
         raise RuntimeError("no report: " + out.stderr)
-    return json.loads(out.stdout)
+    _last_report["value"] = json.loads(out.stdout)
+    return _last_report["value"]
+
+
+def describe_last_report():
+    """What the last report said of the windows and the state, and where the
+    X server has Sonvane's windows: enough to tell a failed step's cause
+    from a log alone."""
+    r = _last_report.get("value")
+    if not r:
+        return
+    print("      state:", json.dumps(r.get("state", {}), sort_keys=True))
+    for name in ("playback", "recording"):
+        w = r.get(name, {})
+        print("      %s: visible=%s at %s,%s" % (name, w.get("visible"), w.get("x"), w.get("y")))
+    for w in windows(cls="sonvane"):
+        try:
+            print("      X window", w, geometry(w))
+        except (subprocess.CalledProcessError, KeyError, ValueError):
+            pass
 
 
 def report_when(binary, test, timeout=None):

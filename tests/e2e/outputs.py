@@ -44,7 +44,9 @@ def choose(menu, name):
     x, y, w, h = item(r, menu, name)["rect"]
     xdo("mousemove", x + w // 2, y + h // 2)
     xdo("click", 1)
-    return True
+    # The menu holds the pointer until Sonvane has closed it: a click sent
+    # before then would only close it, on a busy machine.
+    return report_when(BIN, lambda r: not (r["state"]["menu"] if menu == "tray" else "stream" in r["menus"])) is not None
 
 
 def open_tray_menu():
