@@ -284,26 +284,26 @@
 <context>
     <name>Strip</name>
     <message>
-        <location filename="../strips/toggles.cpp" line="+95"/>
         <location filename="../binding/discovery.cpp" line="+271"/>
         <location filename="../binding/strip.cpp" line="+89"/>
         <location line="+6"/>
         <location line="+4"/>
         <location filename="../shell/outputs.cpp" line="+157"/>
+        <location filename="../strips/toggles.cpp" line="+95"/>
         <source>L+R</source>
         <translation>L+R</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <location filename="../binding/discovery.cpp" line="+4"/>
+        <location line="+4"/>
         <location filename="../binding/init.cpp" line="+55"/>
         <location filename="../binding/strip.cpp" line="+17"/>
+        <location filename="../strips/toggles.cpp" line="+3"/>
         <source>You can edit the left and right volume here... </source>
         <translation>Hier können Sie die Lautstärke links und rechts eingeben... </translation>
     </message>
     <message>
-        <location line="+24"/>
         <location filename="../binding/init.cpp" line="-12"/>
+        <location filename="../strips/toggles.cpp" line="+24"/>
         <source>You can edit the left volume here... </source>
         <translation>Hier können Sie die linke Lautstärke eingeben... </translation>
     </message>
