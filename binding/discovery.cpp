@@ -10,6 +10,7 @@
 #include "ui/rec.h"
 #include "ui/widgets.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include <algorithm>
@@ -106,10 +107,12 @@ void bindPlaybackLine(TForm1 *form, const TMixerControls &controls, int c)
         const Knob knobs[] = {
             {MIXERCONTROL_CONTROLTYPE_BASS, form->RotaryKnob2, hasBass,
              {form->basplus, form->bassmoins, form->MaskEdit4, form->RotaryKnob2},
-             "Turn the knob to ajust the bass volume...", "No bass edition with that soundcard..."},
+             QT_TRANSLATE_NOOP("Strip", "Turn the knob to ajust the bass volume..."),
+             QT_TRANSLATE_NOOP("Strip", "No bass edition with that soundcard...")},
             {MIXERCONTROL_CONTROLTYPE_TREBLE, form->RotaryKnob1, hasTreble,
              {form->MaskEdit3, form->treplus, form->tremoins, form->RotaryKnob1},
-             "Turn the knob to ajust the treble volume...", "No treble edition with that soundcard..."},
+             QT_TRANSLATE_NOOP("Strip", "Turn the knob to ajust the treble volume..."),
+             QT_TRANSLATE_NOOP("Strip", "No treble edition with that soundcard...")},
         };
         for (const Knob &t : knobs) {
             if (c == -1 && ctl.dwControlType == t.type) {
@@ -117,10 +120,10 @@ void bindPlaybackLine(TForm1 *form, const TMixerControls &controls, int c)
                 t.bound = true;
                 for (QWidget *w : t.widgets)
                     w->setEnabled(true);
-                t.knob->setToolTip(QLatin1String(t.boundHint));
+                t.knob->setToolTip(QCoreApplication::translate("Strip", t.boundHint));
             }
             if (!t.bound)
-                t.knob->setToolTip(QLatin1String(t.unboundHint));
+                t.knob->setToolTip(QCoreApplication::translate("Strip", t.unboundHint));
         }
 
         Strip &s = form->strip(c == -1 ? 1 : c + 2);
@@ -128,7 +131,7 @@ void bindPlaybackLine(TForm1 *form, const TMixerControls &controls, int c)
             continue;
         if (ctl.dwControlType == MIXERCONTROL_CONTROLTYPE_MUTE) {
             s.mute->Tag = k;
-            s.mute->setCaption(QStringLiteral("mute"));
+            s.mute->setCaption(QCoreApplication::translate("Strip", "mute"));
             s.mute->setToolTip(controlName(ctl));
             s.mute->show();
             if (s.solo)
@@ -149,7 +152,7 @@ void bindRecordingMaster(Trec *window, const TMixerControls &controls)
         }
         if (ctl.dwControlType == MIXERCONTROL_CONTROLTYPE_MUTE) {
             s.mute->Tag = k;
-            s.mute->setCaption(QStringLiteral("mute"));
+            s.mute->setCaption(QCoreApplication::translate("Strip", "mute"));
             s.mute->setToolTip(controlName(ctl));
             s.mute->show();
             s.poisson->move(s.poisson->x(), 49);
@@ -167,7 +170,7 @@ void bindRecordingSource(Strip &s, const TMixerControls &controls)
         const MIXERCONTROL &ctl = controls.Get(k);
         if (muxIndex != -2) {
             s.mute->Tag = k;
-            s.mute->setCaption(QStringLiteral("select"));
+            s.mute->setCaption(QCoreApplication::translate("Strip", "select"));
             s.mute->show();
         }
         bindExtraSwitches(s, k, ctl, false);
@@ -265,11 +268,11 @@ void TForm1::Button4Click()
         const bool master = s.number == 1;
         if (!master)
             s.linked->move(42, s.linked->y());
-        s.linked->setCaption(QStringLiteral("L+R"));
+        s.linked->setCaption(QCoreApplication::translate("Strip", "L+R"));
         s.linked->setBevelInner(TBevel::bvRaised);
         s.rightPanel->hide();
         s.leftPanel->move(9, s.leftPanel->y());
-        s.mainEdit->setToolTip(QStringLiteral("You can edit the left and right volume here... "));
+        s.mainEdit->setToolTip(QCoreApplication::translate("Strip", "You can edit the left and right volume here... "));
         s.mainEdit->move(master ? 26 : 23, s.mainEdit->y());
         s.rightEdit->hide();
         if (master) {

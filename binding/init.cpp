@@ -9,6 +9,7 @@
 #include "ui/rec.h"
 #include "ui/widgets.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
@@ -39,7 +40,7 @@ void layRecordingStrip(Strip &s, bool stereo)
         s.mute->move(35, s.mute->y());
         s.leftPanel->move(0, s.leftPanel->y());
         s.rightPanel->show();
-        s.mainEdit->setToolTip(QStringLiteral("You can edit the left volume here... "));
+        s.mainEdit->setToolTip(QCoreApplication::translate("Strip", "You can edit the left volume here... "));
         s.mainEdit->move(17, s.mainEdit->y());
         s.rightEdit->show();
         s.plus->move(6, s.plus->y());
@@ -51,7 +52,7 @@ void layRecordingStrip(Strip &s, bool stereo)
         s.mute->move(21, s.mute->y());
         s.rightPanel->hide();
         s.leftPanel->move(9, s.leftPanel->y());
-        s.mainEdit->setToolTip(QStringLiteral("You can edit the left and right volume here... "));
+        s.mainEdit->setToolTip(QCoreApplication::translate("Strip", "You can edit the left and right volume here... "));
         s.mainEdit->move(26, s.mainEdit->y());
         s.rightEdit->setText2(s.mainEdit->text());
         s.rightEdit->hide();
@@ -72,8 +73,8 @@ void TForm1::Button3Click()
         // taken up by itself.
         if (!noMixerReported) {
             noMixerReported = true;
-            MessageDlg(QStringLiteral("No mixer present in the system !"), TMsgDlgType::mtInformation,
-                       TMsgDlgButtons::mbOK);
+            MessageDlg(QCoreApplication::translate("Strip", "No mixer present in the system !"),
+                       TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
         }
         return;
     }

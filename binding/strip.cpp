@@ -3,6 +3,7 @@
 #include "ui/panel.h"
 #include "ui/widgets.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace {
@@ -38,7 +39,7 @@ void buildChannel(QWidget *area, const char *panel, const char *track, const cha
     outTrackC->Stretch = true;
     outGhost = new TImage(outPanel, ghost, QRect(0, 0, 18, 13));
     outCursor = new TImage(outPanel, cursor, QRect(0, 0, 18, 13));
-    outCursor->setToolTip(QStringLiteral("Drag the cursor to change the volume..."));
+    outCursor->setToolTip(QCoreApplication::translate("Strip", "Drag the cursor to change the volume..."));
     outCursor->setCursor(Qt::SizeVerCursor);
 }
 
@@ -73,27 +74,29 @@ void buildStrip(Strip &strip, QWidget *window, int number, bool playback)
     strip.meterPanel->setColor(meterYellow);
     strip.meterPanel->setBevelInner(TBevel::bvRaised);
     strip.meterPanel->setPressable(true);
-    strip.peakLabel = makeLabel(strip.meterPanel, n.peakLabel, QStringLiteral("No Peak"), QRect(0, 0, 56, 16), 11,
-                                Qt::AlignCenter);
+    strip.peakLabel = makeLabel(strip.meterPanel, n.peakLabel, QCoreApplication::translate("Strip", "No Peak"),
+                                QRect(0, 0, 56, 16), 11, Qt::AlignCenter);
     strip.vul = new TImage(strip.meterPanel, n.vul, QRect(2, 0, 25, 12));
     strip.vur = new TImage(strip.meterPanel, n.vur, QRect(27, 0, 25, 12));
     for (TImage *meter : {strip.vul, strip.vur})
-        meter->setToolTip(QStringLiteral("Click on the VU to zoom it..."));
+        meter->setToolTip(QCoreApplication::translate("Strip", "Click on the VU to zoom it..."));
 
     if (source)
-        strip.solo = smallPanel(cha, n.solo, QRect(7, 36, 26, 11), QStringLiteral("solo"),
-                                QStringLiteral("Click to listen to the channel in solo..."));
-    strip.linked = smallPanel(cha, n.linked, source ? QRect(42, 127, 20, 11) : QRect(7, 36, 26, 11),
-                              QStringLiteral("L+R"),
-                              QStringLiteral("Click to enable/disable the separate channel edition..."));
-    strip.mute = smallPanel(cha, n.mute, QRect(35, 36, 26, 11), QStringLiteral("mute"),
-                            playback ? QStringLiteral("Click to mute that channel...")
-                                     : QStringLiteral("Click to select that channel..."));
+        strip.solo = smallPanel(cha, n.solo, QRect(7, 36, 26, 11), QCoreApplication::translate("Strip", "solo"),
+                                QCoreApplication::translate("Strip", "Click to listen to the channel in solo..."));
+    strip.linked =
+        smallPanel(cha, n.linked, source ? QRect(42, 127, 20, 11) : QRect(7, 36, 26, 11),
+                   QCoreApplication::translate("Strip", "L+R"),
+                   QCoreApplication::translate("Strip", "Click to enable/disable the separate channel edition..."));
+    strip.mute = smallPanel(cha, n.mute, QRect(35, 36, 26, 11), QCoreApplication::translate("Strip", "mute"),
+                            playback ? QCoreApplication::translate("Strip", "Click to mute that channel...")
+                                     : QCoreApplication::translate("Strip", "Click to select that channel..."));
     strip.mute->hide();
-    strip.extra1 = smallPanel(cha, n.extra1, QRect(21, 49, 26, 11), QStringLiteral("L+R"),
-                              QStringLiteral("Click to enable this extra control..."));
+    strip.extra1 = smallPanel(cha, n.extra1, QRect(21, 49, 26, 11), QCoreApplication::translate("Strip", "L+R"),
+                              QCoreApplication::translate("Strip", "Click to enable this extra control..."));
     strip.extra1->hide();
-    strip.extra2 = smallPanel(cha, n.extra2, QRect(35, 49, 26, 11), QStringLiteral("L+R"), QString());
+    strip.extra2 =
+        smallPanel(cha, n.extra2, QRect(35, 49, 26, 11), QCoreApplication::translate("Strip", "L+R"), QString());
     strip.extra2->hide();
 
     strip.cursorArea = new TPanel(cha, n.cursorArea);
@@ -110,14 +113,14 @@ void buildStrip(Strip &strip, QWidget *window, int number, bool playback)
     const int rightX = source ? 47 : 35;
     strip.mainEdit = new TMaskEdit(cha, n.mainEdit, QRect(mainX, editY, 16, 13));
     strip.mainEdit->setText(QStringLiteral("0 "));
-    strip.mainEdit->setToolTip(QStringLiteral("You can edit the left and right volume here... "));
+    strip.mainEdit->setToolTip(QCoreApplication::translate("Strip", "You can edit the left and right volume here... "));
     strip.rightEdit = new TMaskEdit(cha, n.rightEdit, QRect(rightX, editY, 16, 13));
     strip.rightEdit->setText(QStringLiteral("0 "));
-    strip.rightEdit->setToolTip(QStringLiteral("You can edit the right volume here... "));
+    strip.rightEdit->setToolTip(QCoreApplication::translate("Strip", "You can edit the right volume here... "));
     strip.rightEdit->hide();
 
-    const QString up = QStringLiteral("Click to set the volume + 1...");
-    const QString down = QStringLiteral("Click to set the volume - 1...");
+    const QString up = QCoreApplication::translate("Strip", "Click to set the volume + 1...");
+    const QString down = QCoreApplication::translate("Strip", "Click to set the volume - 1...");
     const QPoint mainAt = source ? QPoint(10, 123) : QPoint(14, 125);
     const int mainStep = source ? 10 : 9;
     strip.plus = new TSpeedButton(cha, n.plus, QRect(mainAt, QSize(10, 8)), TSpeedButton::Arrow::Up);
@@ -147,8 +150,8 @@ void buildStrip(Strip &strip, QWidget *window, int number, bool playback)
     strip.namePanel->setGeometry(12 + (number - 1) * 71, 16, 68, 16);
     strip.nameImage = new TImage(strip.namePanel, n.nameImage, QRect(0, 0, 68, 16));
     strip.nameImage->Stretch = true;
-    strip.nameLabel = makeLabel(strip.namePanel, n.nameLabel, QStringLiteral("All Play"), QRect(0, 0, 68, 16), 11,
-                                Qt::AlignCenter, QStringLiteral("Sans Serif"));
+    strip.nameLabel = makeLabel(strip.namePanel, n.nameLabel, QCoreApplication::translate("Strip", "All Play"),
+                                QRect(0, 0, 68, 16), 11, Qt::AlignCenter, QStringLiteral("Sans Serif"));
     strip.nameLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     QPalette pal = strip.nameLabel->palette();
     pal.setColor(QPalette::WindowText, Qt::black);

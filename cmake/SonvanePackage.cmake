@@ -24,8 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The xcb platform plugin draws the windows and the tray icons; the windows'
 # Arial is Liberation Sans, its metric twin.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
-# ALSA's default mixer on a desktop is the sound server's, through its plugin.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins")
+# ALSA's default mixer on a desktop is the sound server's, through its plugin;
+# Qt's own catalogues translate the message boxes' buttons.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # What the package puts in /etc is the administrator's to change.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/conffiles "${SONVANE_AUTOSTART_DIR}/sonvane.desktop\n")

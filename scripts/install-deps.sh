@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-private-dev libgl-dev libasound2-dev libxcb1-dev
+  qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
+  libgl-dev libasound2-dev libxcb1-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth openbox trayer xdotool fonts-liberation2 x11-utils imagemagick python3
   pulseaudio pulseaudio-utils libasound2-plugins alsa-utils

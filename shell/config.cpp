@@ -10,9 +10,10 @@
 #include "ui/widgets.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -143,7 +144,7 @@ void TForm1::optionsClick()
     if (opened == OpenResult::Missing)
         return;
     if (opened != OpenResult::Opened) {
-        MessageDlg(QStringLiteral("Cannot read %1: %2").arg(path, error), TMsgDlgType::mtError,
+        MessageDlg(QCoreApplication::translate("Messages", "Cannot read %1: %2").arg(path, error), TMsgDlgType::mtError,
                    TMsgDlgButtons::mbOK);
         return;
     }
@@ -213,8 +214,9 @@ void TForm1::optionsClick()
     // What could be read applies; the file itself is kept aside at the next
     // save, so that nothing of it is lost.
     if (!configDamage.isEmpty())
-        MessageDlg(QStringLiteral("The configuration file %1 could not be read whole: %2. The settings read from "
-                                  "it apply; the next save keeps the file as %3 before it writes a new one.")
+        MessageDlg(QCoreApplication::translate(
+                       "Messages", "The configuration file %1 could not be read whole: %2. The settings read from "
+                                   "it apply; the next save keeps the file as %3 before it writes a new one.")
                        .arg(path, configDamage, backupPath()),
                    TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
 }

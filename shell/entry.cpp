@@ -18,8 +18,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QJsonDocument>
+#include <QLibraryInfo>
 #include <QToolTip>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -27,6 +31,37 @@
 #ifndef SONVANE_VERSION
 #define SONVANE_VERSION "0.0.0"
 #endif
+#ifndef SONVANE_TRANSLATIONS_DIR
+#define SONVANE_TRANSLATIONS_DIR "/usr/share/sonvane/translations"
+#endif
+
+QStringList translationFolders()
+{
+    const QString here = QCoreApplication::applicationDirPath();
+    return {here + QStringLiteral("/translations"), here + QStringLiteral("/../share/sonvane/translations"),
+            QStringLiteral(SONVANE_TRANSLATIONS_DIR)};
+}
+
+int installTranslations(const QLocale &locale, const QStringList &folders)
+{
+    int installed = 0;
+    // The translators live as long as the application: children of it.
+    auto *qt = new QTranslator(QCoreApplication::instance());
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(qt))
+        ++installed;
+    else
+        delete qt;
+    for (const QString &folder : folders) {
+        auto *own = new QTranslator(QCoreApplication::instance());
+        if (own->load(locale, QStringLiteral("sonvane"), QStringLiteral("_"), QDir::cleanPath(folder))
+            && QCoreApplication::installTranslator(own))
+            return installed + 1;
+        delete own;
+    }
+    return installed;
+}
 
 CommandLine parseCommandLine(const QStringList &arguments)
 {
@@ -216,6 +251,8 @@ int sonvaneMain(int argc, char **argv)
     // Ties the windows to the menu entry and its icon (Wayland, task lists).
     QGuiApplication::setDesktopFileName(QStringLiteral("sonvane"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // After the reports, which stay in English for the scripts that read them.
+    installTranslations(QLocale::system(), translationFolders());
     // Hints show as balloons: rounded, bordered, in the tool tip colours.
     QApplication::setStyle(new TBalloonHintStyle);
     QFont tipFont = QToolTip::font();
@@ -229,7 +266,8 @@ int sonvaneMain(int argc, char **argv)
         // start says it is running already.
         if (!options.show.isEmpty() && askRunningToShow(options.show))
             return 0;
-        MessageDlg(QStringLiteral("Sonvane is already loaded..."), TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+        MessageDlg(QCoreApplication::translate("Messages", "Sonvane is already loaded..."), TMsgDlgType::mtWarning,
+                   TMsgDlgButtons::mbOK);
         return 0;
     }
 

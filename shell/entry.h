@@ -1,6 +1,7 @@
 // Program entry: command line, driver choice, single instance, windows.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -31,5 +32,14 @@ QString loadCards(const CommandLine &options, std::vector<VirtualCard> &cards);
 // handler; the last one runs the first set-up and refresh.
 void createWindows();
 void destroyWindows();
+
+// Where Sonvane's own .qm files are looked for, first found first: next to
+// the binary when run from the build, then the installed folder.
+QStringList translationFolders();
+
+// Installs Qt's and Sonvane's translations for the locale into the running
+// application; English, the language of the sources, needs none.  Returns
+// how many catalogues were installed.
+int installTranslations(const QLocale &locale, const QStringList &folders);
 
 int sonvaneMain(int argc, char **argv);

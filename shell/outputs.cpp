@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
@@ -150,18 +151,20 @@ void nameControls(const Strip &s, const QString &name, bool playback)
     const bool separate = s.rightEdit->isVisible();
     const bool select = !playback && s.number >= 2;
     const std::pair<QWidget *, QString> controls[] = {
-        {s.mainEdit, separate ? QStringLiteral("left volume") : QStringLiteral("volume")},
-        {s.rightEdit, QStringLiteral("right volume")},
-        {s.mute, select ? QStringLiteral("select") : QStringLiteral("mute")},
-        {s.linked, QStringLiteral("L+R")},
-        {s.meterPanel, QStringLiteral("meter")},
+        {s.mainEdit, separate ? QCoreApplication::translate("Strip", "left volume")
+                              : QCoreApplication::translate("Strip", "volume")},
+        {s.rightEdit, QCoreApplication::translate("Strip", "right volume")},
+        {s.mute,
+         select ? QCoreApplication::translate("Strip", "select") : QCoreApplication::translate("Strip", "mute")},
+        {s.linked, QCoreApplication::translate("Strip", "L+R")},
+        {s.meterPanel, QCoreApplication::translate("Strip", "meter")},
         {s.extra1, s.extra1->toolTip()},
         {s.extra2, s.extra2->toolTip()},
     };
     for (const auto &[w, role] : controls)
         w->setAccessibleName(name + QLatin1Char(' ') + role);
     if (s.solo)
-        s.solo->setAccessibleName(name + QStringLiteral(" solo"));
+        s.solo->setAccessibleName(name + QCoreApplication::translate("Strip", " solo"));
 }
 
 } // namespace
@@ -177,7 +180,7 @@ void showWholeNames()
                 if (!details.name.isEmpty())
                     hint = details.name;
                 if (details.movable && !details.endpoint.isEmpty())
-                    hint += QStringLiteral("\nPlays on %1; a right click chooses another output.")
+                    hint += QCoreApplication::translate("Strip", "\nPlays on %1; a right click chooses another output.")
                                 .arg(captionOf(outputs, details.endpoint));
             }
             s.namePanel->setToolTip(hint);

@@ -16,9 +16,10 @@
 #include "ui/widgets.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -137,8 +138,9 @@ void TForm1::MixerControlChange(TAudioMixer *, uint32_t, uint32_t id)
         // The message box runs its own event loop: keep the notices that
         // arrive meanwhile from showing it again.
         busyState = 1;
-        MessageDlg(QStringLiteral("Your System Sound-Cards has changed outside Sonvane. You have to "
-                                  "terminate Sonvane and reload it again..."),
+        MessageDlg(QCoreApplication::translate("Messages",
+                                               "Your System Sound-Cards has changed outside Sonvane. You have to "
+                                               "terminate Sonvane and reload it again..."),
                    TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
         Terminate();
         return;

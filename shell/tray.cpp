@@ -15,6 +15,7 @@
 #include "ui/widgets.h"
 #include "ui/osd.h"
 
+#include <QCoreApplication>
 #include <QDBusInterface>
 #include <QDBusReply>
 
@@ -282,8 +283,8 @@ void Trec::saveClick()
     Timer1->stop();
     QString error;
     if (saveConfiguration(error))
-        MessageDlg(QStringLiteral("Your new configuration is saved..."), TMsgDlgType::mtInformation,
-                   TMsgDlgButtons::mbOK);
+        MessageDlg(QCoreApplication::translate("Tray", "Your new configuration is saved..."),
+                   TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
     else
         MessageDlg(error, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
     // After a failed save too: the mixers come back on top and docked.
@@ -301,8 +302,9 @@ void Trec::Quit1Click()
             shown.push_back(w);
             w->hide();
         }
-    const int answer = MessageDlg(QStringLiteral("Do you want to save your configuration before exit?"),
-                                  TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel);
+    const int answer =
+        MessageDlg(QCoreApplication::translate("Tray", "Do you want to save your configuration before exit?"),
+                   TMsgDlgType::mtConfirmation, TMsgDlgButtons::mbYesNoCancel);
     if (answer == mrCancel) {
         // Sonvane stays as it was; without a tray, closing the last mixer
         // asked, and both come back as nothing else could bring them.
@@ -387,7 +389,8 @@ void TForm1::showVolume(TMixerWindow *window, int s)
                                      QStringLiteral("/org/freedesktop/Notifications"),
                                      QStringLiteral("org.freedesktop.Notifications"));
         if (notifications.isValid()) {
-            const QString body = muted ? QStringLiteral("%1, muted").arg(value) : QString::number(value);
+            const QString body =
+                muted ? QCoreApplication::translate("Tray", "%1, muted").arg(value) : QString::number(value);
             QDBusReply<uint32_t> id = notifications.call(
                 QStringLiteral("Notify"), QStringLiteral("Sonvane"), lastNotification, QStringLiteral("audio-volume-medium"),
                 name, body, QStringList(), QVariantMap{{QStringLiteral("transient"), true}}, 1500);
@@ -421,7 +424,7 @@ void TForm1::stripUpdated(int s)
 
 QString TForm1::playIconHint()
 {
-    return QStringLiteral("Click to show/hide the play mixer, 2x click mute/nomute all.");
+    return QCoreApplication::translate("Tray", "Click to show/hide the play mixer, 2x click mute/nomute all.");
 }
 
 void TForm1::showMasterState()

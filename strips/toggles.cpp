@@ -2,9 +2,11 @@
 // select buttons and the name enlargement.
 
 #include "mixer/audiomixer.h"
+
 #include "shell/globals.h"
 #include "ui/mixerwindow.h"
 #include "ui/widgets.h"
+#include <QCoreApplication>
 
 namespace {
 
@@ -90,10 +92,10 @@ void TMixerWindow::setLinked(Strip &s)
 {
     const bool wide = playback && s.number >= 2; // the playback source strips
     s.linked->setBevelInner(TBevel::bvRaised);
-    s.linked->setCaption(QStringLiteral("L+R"));
+    s.linked->setCaption(QCoreApplication::translate("Strip", "L+R"));
     s.rightPanel->hide();
     s.leftPanel->move(9, s.leftPanel->y());
-    s.mainEdit->setToolTip(QStringLiteral("You can edit the left and right volume here... "));
+    s.mainEdit->setToolTip(QCoreApplication::translate("Strip", "You can edit the left and right volume here... "));
     s.rightEdit->setText2(s.mainEdit->text());
     s.rightEdit->hide();
     if (wide) {
@@ -117,7 +119,7 @@ void TMixerWindow::setSeparate(Strip &s)
     s.linked->setBevelInner(TBevel::bvLowered);
     s.linked->setCaption(playback ? QStringLiteral("L|R") : QStringLiteral("L | R"));
     s.rightPanel->show();
-    s.mainEdit->setToolTip(QStringLiteral("You can edit the left volume here... "));
+    s.mainEdit->setToolTip(QCoreApplication::translate("Strip", "You can edit the left volume here... "));
     s.rightPlus->show();
     s.rightMinus->show();
     s.rightEdit->show();

@@ -11,6 +11,7 @@
 #include "ui/traywatch.h"
 #include "ui/widgets.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMouseEvent>
@@ -18,7 +19,7 @@
 
 TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
 {
-    setWindowTitle(QStringLiteral("Sonvane by Tarkel"));
+    setWindowTitle(QCoreApplication::translate("PlayMixer", "Sonvane by Tarkel"));
     resize(373, 173);
     buildFrame(19, 12, 10);
 
@@ -42,7 +43,8 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     toneName->setGeometry(0, 0, 70, 16);
     Image5 = new TImage(toneName, "Image5", QRect(0, 0, 70, 16));
     Image5->Stretch = true;
-    Label6 = makeLabel(toneName, "Label6", QStringLiteral("All tune"), QRect(0, 0, 70, 16), 11, Qt::AlignCenter);
+    Label6 = makeLabel(toneName, "Label6", QCoreApplication::translate("PlayMixer", "All tune"), QRect(0, 0, 70, 16),
+                       11, Qt::AlignCenter);
     // Pressing the tone panel's name shows it whole, as a strip's name does.
     Label6->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     Label6->OnMouseDown = [this](QMouseEvent *) {
@@ -57,28 +59,30 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
         Image5->setGeometry(0, 0, 68, 16);
         Label6->setGeometry(0, 0, 68, 16);
     };
-    makeLabel(chatune, "LabelTreble", QStringLiteral("Treble"), QRect(23, 16, 30, 10), 8, Qt::AlignLeft, QStringLiteral("Serif"));
-    makeLabel(chatune, "LabelBass", QStringLiteral("Bass"), QRect(26, 70, 30, 10), 8, Qt::AlignLeft, QStringLiteral("Serif"));
+    makeLabel(chatune, "LabelTreble", QCoreApplication::translate("PlayMixer", "Treble"), QRect(23, 16, 30, 10), 8,
+              Qt::AlignLeft, QStringLiteral("Serif"));
+    makeLabel(chatune, "LabelBass", QCoreApplication::translate("PlayMixer", "Bass"), QRect(26, 70, 30, 10), 8,
+              Qt::AlignLeft, QStringLiteral("Serif"));
     RotaryKnob1 = new TRotaryKnob(chatune, "RotaryKnob1", QRect(20, 25, 30, 30), 0, 65535);
-    RotaryKnob1->setToolTip(QStringLiteral("Turn the knob to ajust the treble..."));
+    RotaryKnob1->setToolTip(QCoreApplication::translate("PlayMixer", "Turn the knob to ajust the treble..."));
     RotaryKnob2 = new TRotaryKnob(chatune, "RotaryKnob2", QRect(18, 79, 31, 30), 1, 65535);
-    RotaryKnob2->setToolTip(QStringLiteral("Turn the knob to ajust the bass..."));
-    RotaryKnob1->setAccessibleName(QStringLiteral("Treble"));
-    RotaryKnob2->setAccessibleName(QStringLiteral("Bass"));
+    RotaryKnob2->setToolTip(QCoreApplication::translate("PlayMixer", "Turn the knob to ajust the bass..."));
+    RotaryKnob1->setAccessibleName(QCoreApplication::translate("PlayMixer", "Treble"));
+    RotaryKnob2->setAccessibleName(QCoreApplication::translate("PlayMixer", "Bass"));
     treplus = new TSpeedButton(chatune, "treplus", QRect(20, 53, 10, 8), TSpeedButton::Arrow::Up);
-    treplus->setToolTip(QStringLiteral("Click to set the treble + 1..."));
+    treplus->setToolTip(QCoreApplication::translate("PlayMixer", "Click to set the treble + 1..."));
     tremoins = new TSpeedButton(chatune, "tremoins", QRect(20, 62, 10, 8), TSpeedButton::Arrow::Down);
-    tremoins->setToolTip(QStringLiteral("Click to set the volume - 1..."));
+    tremoins->setToolTip(QCoreApplication::translate("PlayMixer", "Click to set the volume - 1..."));
     MaskEdit3 = new TMaskEdit(chatune, "MaskEdit3", QRect(33, 56, 16, 13));
     MaskEdit3->setText(QStringLiteral("50"));
     basplus = new TSpeedButton(chatune, "basplus", QRect(21, 109, 10, 8), TSpeedButton::Arrow::Up);
-    basplus->setToolTip(QStringLiteral("Click to set the volume + 1..."));
+    basplus->setToolTip(QCoreApplication::translate("PlayMixer", "Click to set the volume + 1..."));
     bassmoins = new TSpeedButton(chatune, "bassmoins", QRect(21, 118, 10, 8), TSpeedButton::Arrow::Down);
-    bassmoins->setToolTip(QStringLiteral("Click to set the volume - 1..."));
+    bassmoins->setToolTip(QCoreApplication::translate("PlayMixer", "Click to set the volume - 1..."));
     MaskEdit4 = new TMaskEdit(chatune, "MaskEdit4", QRect(33, 112, 16, 13));
     MaskEdit4->setText(QStringLiteral("50"));
-    MaskEdit3->setAccessibleName(QStringLiteral("Treble value"));
-    MaskEdit4->setAccessibleName(QStringLiteral("Bass value"));
+    MaskEdit3->setAccessibleName(QCoreApplication::translate("PlayMixer", "Treble value"));
+    MaskEdit4->setAccessibleName(QCoreApplication::translate("PlayMixer", "Bass value"));
     for (QWidget *w : std::initializer_list<QWidget *>{treplus, tremoins, basplus, bassmoins})
         w->setEnabled(false);
     lrrl = new TPanel(chatune, "lrrl");
@@ -87,7 +91,7 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     lrrl->OnMouseDown = [this](QMouseEvent *) { lrrlMouseDown(); };
     lrrl->setBevelInner(TBevel::bvRaised);
     lrrl->setPressable(true);
-    lrrl->setAccessibleName(QStringLiteral("Swap left and right"));
+    lrrl->setAccessibleName(QCoreApplication::translate("PlayMixer", "Swap left and right"));
     QFont small(QStringLiteral("Arial"));
     small.setPixelSize(9);
     lrrl->setFont(small);
@@ -113,13 +117,14 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
         });
     };
 
-    buildTitleAndClose(QStringLiteral("Click here and drag to move the mixer..."),
-                       QStringLiteral("Click to hide the play mixer."), QStringLiteral("x"));
+    buildTitleAndClose(QCoreApplication::translate("PlayMixer", "Click here and drag to move the mixer..."),
+                       QCoreApplication::translate("PlayMixer", "Click to hide the play mixer."), QStringLiteral("x"));
     move(x(), 218);
 
     makeAnimation(toQColor(8454016));
     TrayIconF1 = new TTrayIcon(this, "TrayIconF1", playIconHint(), QStringLiteral("soundyesi"));
-    TrayIconF2 = new TTrayIcon(this, "TrayIconF2", QStringLiteral("Click to show/hide the play and rec mixer..."),
+    TrayIconF2 = new TTrayIcon(this, "TrayIconF2",
+                               QCoreApplication::translate("PlayMixer", "Click to show/hide the play and rec mixer..."),
                                QStringLiteral("recplay"));
     setWindowIcon(TrayIconF1->icon());
     TrayIconF1->OnClick = [this] { TrayIconF1Click(); };
@@ -184,8 +189,8 @@ void TForm1::lrrlMouseDown()
         lrrl->setCaption(QStringLiteral("<L R>"));
         lrrl->setBevelInner(TBevel::bvRaised);
     lrrl->setPressable(true);
-    lrrl->setAccessibleName(QStringLiteral("Swap left and right"));
-        reverseLR = false;
+    lrrl->setAccessibleName(QCoreApplication::translate("PlayMixer", "Swap left and right"));
+    reverseLR = false;
     } else {
         lrrl->setCaption(QStringLiteral("<R L>"));
         lrrl->setBevelInner(TBevel::bvLowered);

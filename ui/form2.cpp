@@ -8,6 +8,7 @@
 #include "ui/widgets.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
@@ -37,7 +38,7 @@ const char *ledPicture(int k) // LED k = 1 .. 10, bottom to top
 
 TForm2::TForm2(QWidget *parent) : TSkinWindow("Form2", parent)
 {
-    setWindowTitle(QStringLiteral("VU by Tarkel"));
+    setWindowTitle(QCoreApplication::translate("VU", "VU by Tarkel"));
     resize(447, 160);
     buildFrame(25, 15, 15);
     setFrame(QStringLiteral("fondverth"), QStringLiteral("fondvertv"));
@@ -74,42 +75,43 @@ TForm2::TForm2(QWidget *parent) : TSkinWindow("Form2", parent)
         i->setPicture(QStringLiteral("peaklr"));
         i->hide();
     }
-    Label6 = makeLabel(display, "Label6", QStringLiteral("LEFT"), QRect(10, 80, 40, 16), 11);
+    Label6 = makeLabel(display, "Label6", QCoreApplication::translate("VU", "LEFT"), QRect(10, 80, 40, 16), 11);
     Label11 = makeLabel(display, "Label11", QStringLiteral("0"), QRect(50, 80, 30, 16), 11);
-    Label19 = makeLabel(display, "Label19", QStringLiteral("RIGHT"), QRect(191, 80, 40, 16), 11);
+    Label19 = makeLabel(display, "Label19", QCoreApplication::translate("VU", "RIGHT"), QRect(191, 80, 40, 16), 11);
     Label15 = makeLabel(display, "Label15", QStringLiteral("0"), QRect(236, 80, 30, 16), 11);
     for (QLabel *l : {Label6, Label19}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
-    Label1 = makeLabel(display, "Label1", QStringLiteral("No peak detected..."), QRect(0, 14, 362, 44), 35,
-                       Qt::AlignCenter);
+    Label1 = makeLabel(display, "Label1", QCoreApplication::translate("VU", "No peak detected..."),
+                       QRect(0, 14, 362, 44), 35, Qt::AlignCenter);
     QPalette red = Label1->palette();
     red.setColor(QPalette::WindowText, QColor(0xe0, 0x00, 0x00));
     Label1->setPalette(red);
-    Label2 = makeLabel(display, "Label2", QStringLiteral("Use the SOLO mode for that chanel"), QRect(0, 58, 362, 26),
-                       19, Qt::AlignCenter);
+    Label2 = makeLabel(display, "Label2", QCoreApplication::translate("VU", "Use the SOLO mode for that chanel"),
+                       QRect(0, 58, 362, 26), 19, Qt::AlignCenter);
 
     overPeakBar = new TImage(this, "overPeakBar", QRect(15, 124, 418, 25));
     overPeakBar->Stretch = true;
     overPeakBar->setPicture(QStringLiteral("fondgris"));
-    Label16 = makeLabel(overPeakBar, "Label16", QStringLiteral("Over-Peak"), QRect(6, 4, 64, 17), 12);
+    Label16 =
+        makeLabel(overPeakBar, "Label16", QCoreApplication::translate("VU", "Over-Peak"), QRect(6, 4, 64, 17), 12);
     Label17 = makeLabel(overPeakBar, "Label17", QStringLiteral("0"), QRect(72, 4, 28, 17), 12);
     QFont bold = Label16->font();
     bold.setBold(true);
     Label16->setFont(bold);
     Label17->setFont(bold);
-    Button6 = new QPushButton(QStringLiteral("RESET"), overPeakBar);
+    Button6 = new QPushButton(QCoreApplication::translate("VU", "RESET"), overPeakBar);
     Button6->setObjectName(QStringLiteral("Button6"));
     Button6->setGeometry(102, 3, 52, 19);
-    Button6->setToolTip(QStringLiteral("Click to reset the number of over-peak to 0..."));
+    Button6->setToolTip(QCoreApplication::translate("VU", "Click to reset the number of over-peak to 0..."));
     connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
     SpeedButton1 = new QPushButton(QStringLiteral(" No Over-Peak detected..."), overPeakBar);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(158, 3, 256, 19);
     SpeedButton1->setFlat(true);
-    SpeedButton1->setToolTip(QStringLiteral("Click to view list of peak..."));
+    SpeedButton1->setToolTip(QCoreApplication::translate("VU", "Click to view list of peak..."));
     connect(SpeedButton1, &QPushButton::clicked, this, &TForm2::SpeedButton1Click);
     ComboBox4 = new QComboBox(overPeakBar);
     ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
@@ -132,10 +134,11 @@ TForm2::TForm2(QWidget *parent) : TSkinWindow("Form2", parent)
         w->setFont(f);
     }
 
-    addCornerPanels(QStringLiteral("Click to hide the VU..."), [this] { Panel2Click(); });
+    addCornerPanels(QCoreApplication::translate("VU", "Click to hide the VU..."), [this] { Panel2Click(); });
 
     makeAnimation(toQColor(clSilver));
-    TrayIconF1 = new TTrayIcon(this, "TrayIconF1", QStringLiteral("Click to show/hide the VU..."), QStringLiteral("vui"));
+    TrayIconF1 = new TTrayIcon(this, "TrayIconF1", QCoreApplication::translate("VU", "Click to show/hide the VU..."),
+                               QStringLiteral("vui"));
     TrayIconF1->OnClick = [this] { TrayIconF1Click(); };
     TrayIconF1->OnDblClick = [this] { TrayIconF1DblClick(); };
 

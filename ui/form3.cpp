@@ -1,5 +1,6 @@
 #include "ui/form3.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -57,9 +58,11 @@ void TForm3::paintEvent(QPaintEvent *)
     sub.setPixelSize(12);
     p.setFont(sub);
     p.setPen(QColor(0x00, 0xe0, 0x00));
-    p.drawText(QRectF(0, 70, width(), 18), Qt::AlignCenter, QStringLiteral("by Tarkel Brindlework"));
+    p.drawText(QRectF(0, 70, width(), 18), Qt::AlignCenter,
+               QCoreApplication::translate("Splash", "by Tarkel Brindlework"));
     p.setPen(QColor(0x90, 0x90, 0x90));
-    p.drawText(QRectF(0, 94, width(), 18), Qt::AlignCenter, QStringLiteral("loading the mixer..."));
+    p.drawText(QRectF(0, 94, width(), 18), Qt::AlignCenter,
+               QCoreApplication::translate("Splash", "loading the mixer..."));
 }
 
 // A hidden splash goes back to its size, centred, for the next showing.

@@ -3,6 +3,7 @@
 #include "ui/pictures.h"
 #include "ui/widgets.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPushButton>
 #include <QScreen>
@@ -83,15 +84,18 @@ TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
     playList = boxList(play, "playBoxes");
     recList = boxList(recGroup, "recBoxes");
 
-    Label2 = makeLabel(play, "Label2", QStringLiteral("Play Channel"), QRect(8, 4, 220, 16), 12, Qt::AlignCenter);
-    Label3 = makeLabel(recGroup, "Label3", QStringLiteral("Rec Channel"), QRect(8, 4, 220, 16), 12, Qt::AlignCenter);
+    Label2 = makeLabel(play, "Label2", QCoreApplication::translate("ChannelsDialog", "Play Channel"),
+                       QRect(8, 4, 220, 16), 12, Qt::AlignCenter);
+    Label3 = makeLabel(recGroup, "Label3", QCoreApplication::translate("ChannelsDialog", "Rec Channel"),
+                       QRect(8, 4, 220, 16), 12, Qt::AlignCenter);
     for (QLabel *l : {Label2, Label3}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
     }
 
-    tuch = new TCheckBox(play, "tuch", QStringLiteral("All Tune"), QRect(8, 24, 220, 17), lightGreen);
+    tuch = new TCheckBox(play, "tuch", QCoreApplication::translate("ChannelsDialog", "All Tune"), QRect(8, 24, 220, 17),
+                         lightGreen);
     for (int s = 1; s <= FixedPlayBoxes; ++s) {
         const int n = s == 12 ? 22 : s;
         BWCCCheckBox[static_cast<std::size_t>(n - 1)]
@@ -105,7 +109,7 @@ TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
                             QStringLiteral("BWCCCheckBox%1").arg(n), boxPlace(s - 1), lightRed);
     }
 
-    SpeedButton1 = new QPushButton(QStringLiteral("O.K."), this);
+    SpeedButton1 = new QPushButton(QCoreApplication::translate("ChannelsDialog", "O.K."), this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(322, 290, 120, 28);
     SpeedButton1->setFlat(true);
@@ -114,10 +118,11 @@ TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
     SpeedButton1->setPalette(okPalette);
     SpeedButton1->setIcon(QIcon(Pictures::get(QStringLiteral("okmark"), devicePixelRatioF())));
     SpeedButton1->setIconSize(QSize(16, 16));
-    SpeedButton1->setToolTip(QStringLiteral("Click here to see your configuration."));
+    SpeedButton1->setToolTip(QCoreApplication::translate("ChannelsDialog", "Click here to see your configuration."));
     connect(SpeedButton1, &QPushButton::clicked, this, &TForm4::SpeedButton1Click);
 
-    addCornerPanels(QStringLiteral("Click to hide, use the siler bordes to move.."), [this] { Panel2Click(); });
+    addCornerPanels(QCoreApplication::translate("ChannelsDialog", "Click to hide, use the siler bordes to move.."),
+                    [this] { Panel2Click(); });
     makeAnimation(toQColor(clSilver));
     layOut();
 }

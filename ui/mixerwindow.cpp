@@ -7,16 +7,17 @@
 #include "ui/rec.h"
 #include "ui/widgets.h"
 
-#include <QEvent>
 #include <QAction>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -49,8 +50,8 @@ TMixerWindow::TMixerWindow(const char *name, bool playback, int repeatInterval)
         QPalette greyed = arrow->palette();
         greyed.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
         arrow->setPalette(greyed);
-        arrow->setToolTip(left ? QStringLiteral("Click to see the channels on the left...")
-                               : QStringLiteral("Click to see the channels on the right..."));
+        arrow->setToolTip(left ? QCoreApplication::translate("Mixer", "Click to see the channels on the left...")
+                               : QCoreApplication::translate("Mixer", "Click to see the channels on the right..."));
         arrow->OnMouseDown = [this, left](QMouseEvent *) { scrollRow(left ? -1 : 1); };
         arrow->hide();
         (left ? scrollLeft : scrollRight) = arrow;
@@ -182,8 +183,8 @@ void TMixerWindow::wireStepButton(TSpeedButton *button, int code)
 
 void TMixerWindow::buildTitleAndClose(const QString &titleHint, const QString &closeHint, const QString &topCaption)
 {
-    Label14 = makeLabel(this, "Label14", QStringLiteral("<-- click here to move mixer -->"), QRect(13, 1, 345, 16),
-                        11, Qt::AlignLeft | Qt::AlignVCenter);
+    Label14 = makeLabel(this, "Label14", QCoreApplication::translate("Mixer", "<-- click here to move mixer -->"),
+                        QRect(13, 1, 345, 16), 11, Qt::AlignLeft | Qt::AlignVCenter);
     Label14->setToolTip(titleHint);
     QPalette titlePalette = Label14->palette();
     titlePalette.setColor(QPalette::WindowText, Qt::white);
@@ -242,8 +243,9 @@ public:
     explicit TOfflineVeil(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("offline"));
-        setToolTip(QStringLiteral("Not connected: the sound device is gone. Nothing is changed until it "
-                                  "comes back..."));
+        setToolTip(QCoreApplication::translate("Mixer",
+                                               "Not connected: the sound device is gone. Nothing is changed until it "
+                                               "comes back..."));
     }
 
 protected:

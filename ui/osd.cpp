@@ -2,6 +2,7 @@
 
 #include "ui/pictures.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
@@ -83,7 +84,7 @@ void TOsd::paintEvent(QPaintEvent *)
     f.setBold(true);
     p.setFont(f);
     p.setPen(ink);
-    const QString caption = muted ? QStringLiteral("mute") : QString::number(value);
+    const QString caption = muted ? QCoreApplication::translate("OSD", "mute") : QString::number(value);
     p.drawText(QRect(left, Border + 4, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(name, Qt::ElideRight, right - left - 40));
     p.drawText(QRect(left, Border + 4, right - left, 18), Qt::AlignRight | Qt::AlignVCenter, caption);

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QTimer>
@@ -27,18 +28,19 @@ QAction *item(QMenu *menu, const char *name, const QString &caption, bool checka
 
 Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
 {
-    setWindowTitle(QStringLiteral("Capvane by Tarkel"));
+    setWindowTitle(QCoreApplication::translate("RecMixer", "Capvane by Tarkel"));
     resize(373, 175);
     buildFrame(19, 12, 10);
 
     growStrips(RecStripCount);
 
-    buildTitleAndClose(QStringLiteral("Drag the mixer with the borders..."),
-                       QStringLiteral("Click to hide the record mixer."), QStringLiteral("X"));
+    buildTitleAndClose(QCoreApplication::translate("RecMixer", "Drag the mixer with the borders..."),
+                       QCoreApplication::translate("RecMixer", "Click to hide the record mixer."), QStringLiteral("X"));
     move(x(), 308);
 
     makeAnimation(toQColor(8421631));
-    TrayIconF1 = new TTrayIcon(this, "TrayIconF1", QStringLiteral("Click to show/hide the rec mixer..."),
+    TrayIconF1 = new TTrayIcon(this, "TrayIconF1",
+                               QCoreApplication::translate("RecMixer", "Click to show/hide the rec mixer..."),
                                QStringLiteral("reci"));
     TrayIconF1->OnClick = [this] { TrayIconF1Click(); };
     TrayIconF1->OnDblClick = [this] { TrayIconF1DblClick(); };
@@ -48,20 +50,21 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
     trayMenu = PopupMenu;
     for (int n = 1; n <= 5; ++n) {
         QAction *a = item(PopupMenu, qPrintable(QStringLiteral("card%1").arg(n)),
-                          QStringLiteral("Audio card %1").arg(n), true, n == 1);
+                          QCoreApplication::translate("RecMixer", "Audio card %1").arg(n), true, n == 1);
         connect(a, &QAction::triggered, this, [this, n] { cardClick(n); });
         card[static_cast<std::size_t>(n - 1)] = a;
     }
     PopupMenu->addSeparator();
-    Option = PopupMenu->addMenu(QStringLiteral("Looks"));
+    Option = PopupMenu->addMenu(QCoreApplication::translate("RecMixer", "Looks"));
     Option->setObjectName(QStringLiteral("Option"));
-    GreenSilver1 = item(Option, "GreenSilver1", QStringLiteral("Colored borders"), true, true);
-    Silverborders1 = item(Option, "Silverborders1", QStringLiteral("Silver borders"), true, false);
+    GreenSilver1 = item(Option, "GreenSilver1", QCoreApplication::translate("RecMixer", "Colored borders"), true, true);
+    Silverborders1 =
+        item(Option, "Silverborders1", QCoreApplication::translate("RecMixer", "Silver borders"), true, false);
     Option->addSeparator()->setObjectName(QStringLiteral("Otheroptions1"));
-    BlackPlay1 = item(Option, "BlackPlay1", QStringLiteral("Black Play"), true, true);
-    BlackRec1 = item(Option, "BlackRec1", QStringLiteral("Black Rec"), true, true);
-    WhitePlay1 = item(Option, "WhitePlay1", QStringLiteral("White Play"), true, false);
-    WhiteRec1 = item(Option, "WhiteRec1", QStringLiteral("White Rec"), true, false);
+    BlackPlay1 = item(Option, "BlackPlay1", QCoreApplication::translate("RecMixer", "Black Play"), true, true);
+    BlackRec1 = item(Option, "BlackRec1", QCoreApplication::translate("RecMixer", "Black Rec"), true, true);
+    WhitePlay1 = item(Option, "WhitePlay1", QCoreApplication::translate("RecMixer", "White Play"), true, false);
+    WhiteRec1 = item(Option, "WhiteRec1", QCoreApplication::translate("RecMixer", "White Rec"), true, false);
     // The menu toggles check marks itself; the handlers set them as the looks
     // require, so a click is undone first.
     const auto handler = [this](QAction *a, void (Trec::*click)()) {
@@ -76,7 +79,8 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
     handler(WhitePlay1, &Trec::BlackPlay1Click);
     handler(BlackRec1, &Trec::BlackRec1Click);
     handler(WhiteRec1, &Trec::BlackRec1Click);
-    magnet = item(PopupMenu, "magnet", QStringLiteral("Magnet between the mixers"), true, true);
+    magnet =
+        item(PopupMenu, "magnet", QCoreApplication::translate("RecMixer", "Magnet between the mixers"), true, true);
     // The menu opens over an active mixer without taking its activation:
     // the magnet takes effect at once rather than at the next activation.
     connect(magnet, &QAction::toggled, this, [this](bool on) {
@@ -86,18 +90,19 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
         else if (active == this || active == Form1)
             Timer1->start();
     });
-    volumeKeysItem = item(PopupMenu, "volumeKeys", QStringLiteral("Volume keys"), true, true);
+    volumeKeysItem = item(PopupMenu, "volumeKeys", QCoreApplication::translate("RecMixer", "Volume keys"), true, true);
     connect(volumeKeysItem, &QAction::toggled, this, [] { Form1->updateVolumeKeys(); });
-    notifyItem = item(PopupMenu, "notifyVolume", QStringLiteral("Volume as a desktop notification"), true, false);
-    chanel = item(PopupMenu, "chanel", QStringLiteral("Visible channels"));
+    notifyItem = item(PopupMenu, "notifyVolume",
+                      QCoreApplication::translate("RecMixer", "Volume as a desktop notification"), true, false);
+    chanel = item(PopupMenu, "chanel", QCoreApplication::translate("RecMixer", "Visible channels"));
     connect(chanel, &QAction::triggered, this, &Trec::chanelClick);
     PopupMenu->addSeparator();
-    Quit1 = item(PopupMenu, "Quit1", QStringLiteral("Terminate Sonvane and Quit"));
+    Quit1 = item(PopupMenu, "Quit1", QCoreApplication::translate("RecMixer", "Terminate Sonvane and Quit"));
     connect(Quit1, &QAction::triggered, this, &Trec::Quit1Click);
     PopupMenu->addSeparator();
-    save = item(PopupMenu, "save", QStringLiteral("Save your configuration"));
+    save = item(PopupMenu, "save", QCoreApplication::translate("RecMixer", "Save your configuration"));
     connect(save, &QAction::triggered, this, &Trec::saveClick);
-    OK = item(PopupMenu, "OK", QStringLiteral("OK, close the menu..."));
+    OK = item(PopupMenu, "OK", QCoreApplication::translate("RecMixer", "OK, close the menu..."));
 
     // The outputs and inputs as the device has them when the menu opens,
     // and anew while it is open when one comes or goes.

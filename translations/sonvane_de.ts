@@ -1,0 +1,528 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>ChannelsDialog</name>
+    <message>
+        <location filename="../ui/form4.cpp" line="+87"/>
+        <source>Play Channel</source>
+        <translation>Wiedergabekanäle</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Rec Channel</source>
+        <translation>Aufnahmekanäle</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>All Tune</source>
+        <translation>Klangregelung</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>O.K.</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Click here to see your configuration.</source>
+        <translation>Hier klicken, um Ihre Einstellungen anzuzeigen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Click to hide, use the siler bordes to move..</source>
+        <translation>Zum Ausblenden klicken; mit den silbernen Rändern verschieben.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <location filename="../shell/config.cpp" line="+147"/>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+70"/>
+        <source>The configuration file %1 could not be read whole: %2. The settings read from it apply; the next save keeps the file as %3 before it writes a new one.</source>
+        <translation>Die Konfigurationsdatei %1 konnte nicht vollständig gelesen werden: %2. Die gelesenen Einstellungen gelten; beim nächsten Speichern wird die Datei als %3 aufbewahrt, bevor eine neue geschrieben wird.</translation>
+    </message>
+    <message>
+        <location filename="../shell/entry.cpp" line="+269"/>
+        <source>Sonvane is already loaded...</source>
+        <translation>Sonvane läuft bereits...</translation>
+    </message>
+    <message>
+        <location filename="../shell/setup.cpp" line="+141"/>
+        <source>Your System Sound-Cards has changed outside Sonvane. You have to terminate Sonvane and reload it again...</source>
+        <translation>Die Soundkarten des Systems wurden außerhalb von Sonvane geändert. Sie müssen Sonvane beenden und neu starten...</translation>
+    </message>
+</context>
+<context>
+    <name>Mixer</name>
+    <message>
+        <location filename="../ui/mixerwindow.cpp" line="+53"/>
+        <source>Click to see the channels on the left...</source>
+        <translation>Klicken, um die Kanäle links anzuzeigen...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to see the channels on the right...</source>
+        <translation>Klicken, um die Kanäle rechts anzuzeigen...</translation>
+    </message>
+    <message>
+        <location line="+132"/>
+        <source>&lt;-- click here to move mixer --&gt;</source>
+        <translation>&lt;-- hier klicken, um den Mixer zu verschieben --&gt;</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Not connected: the sound device is gone. Nothing is changed until it comes back...</source>
+        <translation>Nicht verbunden: Das Audiogerät ist nicht mehr da. Bis zu seiner Rückkehr wird nichts geändert...</translation>
+    </message>
+</context>
+<context>
+    <name>OSD</name>
+    <message>
+        <location filename="../ui/osd.cpp" line="+87"/>
+        <source>mute</source>
+        <translation>Stumm</translation>
+    </message>
+</context>
+<context>
+    <name>PlayMixer</name>
+    <message>
+        <location filename="../ui/form1.cpp" line="+22"/>
+        <source>Sonvane by Tarkel</source>
+        <translation>Sonvane von Tarkel</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>All tune</source>
+        <translation>Klang</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location line="+8"/>
+        <source>Treble</source>
+        <translation>Höhen</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <location line="+7"/>
+        <source>Bass</source>
+        <translation>Bässe</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>Turn the knob to ajust the treble...</source>
+        <translation>Drehen Sie den Regler, um die Höhen einzustellen...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Turn the knob to ajust the bass...</source>
+        <translation>Drehen Sie den Regler, um die Bässe einzustellen...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Click to set the treble + 1...</source>
+        <translation>Klicken, um die Höhen um 1 anzuheben...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+6"/>
+        <source>Click to set the volume - 1...</source>
+        <translation>Klicken, um die Lautstärke um 1 zu senken...</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Click to set the volume + 1...</source>
+        <translation>Klicken, um die Lautstärke um 1 anzuheben...</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Treble value</source>
+        <translation>Höhenwert</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bass value</source>
+        <translation>Basswert</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+98"/>
+        <source>Swap left and right</source>
+        <translation>Links und rechts vertauschen</translation>
+    </message>
+    <message>
+        <location line="-72"/>
+        <source>Click here and drag to move the mixer...</source>
+        <translation>Hier klicken und ziehen, um den Mixer zu verschieben...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to hide the play mixer.</source>
+        <translation>Klicken, um den Wiedergabemixer auszublenden.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Click to show/hide the play and rec mixer...</source>
+        <translation>Klicken, um Wiedergabe- und Aufnahmemixer ein-/auszublenden...</translation>
+    </message>
+</context>
+<context>
+    <name>RecMixer</name>
+    <message>
+        <location filename="../ui/rec.cpp" line="+31"/>
+        <source>Capvane by Tarkel</source>
+        <translation>Capvane von Tarkel</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Drag the mixer with the borders...</source>
+        <translation>Verschieben Sie den Mixer an seinen Rändern...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to hide the record mixer.</source>
+        <translation>Klicken, um den Aufnahmemixer auszublenden.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Click to show/hide the rec mixer...</source>
+        <translation>Klicken, um den Aufnahmemixer ein-/auszublenden...</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Audio card %1</source>
+        <translation>Soundkarte %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Looks</source>
+        <translation>Aussehen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Colored borders</source>
+        <translation>Farbige Ränder</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Silver borders</source>
+        <translation>Silberne Ränder</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Black Play</source>
+        <translation>Wiedergabe schwarz</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Black Rec</source>
+        <translation>Aufnahme schwarz</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>White Play</source>
+        <translation>Wiedergabe weiß</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>White Rec</source>
+        <translation>Aufnahme weiß</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Magnet between the mixers</source>
+        <translation>Magnet zwischen den Mixern</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Volume keys</source>
+        <translation>Lautstärketasten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Volume as a desktop notification</source>
+        <translation>Lautstärke als Desktop-Benachrichtigung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Visible channels</source>
+        <translation>Sichtbare Kanäle</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Terminate Sonvane and Quit</source>
+        <translation>Sonvane beenden</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save your configuration</source>
+        <translation>Einstellungen speichern</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>OK, close the menu...</source>
+        <translation>OK, Menü schließen...</translation>
+    </message>
+</context>
+<context>
+    <name>Splash</name>
+    <message>
+        <location filename="../ui/form3.cpp" line="+62"/>
+        <source>by Tarkel Brindlework</source>
+        <translation>von Tarkel Brindlework</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>loading the mixer...</source>
+        <translation>Mixer wird geladen...</translation>
+    </message>
+</context>
+<context>
+    <name>Strip</name>
+    <message>
+        <location filename="../binding/discovery.cpp" line="+271"/>
+        <location filename="../binding/strip.cpp" line="+89"/>
+        <location line="+6"/>
+        <location line="+4"/>
+        <location filename="../shell/outputs.cpp" line="+157"/>
+        <location filename="../strips/toggles.cpp" line="+95"/>
+        <source>L+R</source>
+        <translation>L+R</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location filename="../binding/init.cpp" line="+55"/>
+        <location filename="../binding/strip.cpp" line="+17"/>
+        <location filename="../strips/toggles.cpp" line="+3"/>
+        <source>You can edit the left and right volume here... </source>
+        <translation>Hier können Sie die Lautstärke links und rechts eingeben... </translation>
+    </message>
+    <message>
+        <location filename="../binding/init.cpp" line="-12"/>
+        <location filename="../strips/toggles.cpp" line="+24"/>
+        <source>You can edit the left volume here... </source>
+        <translation>Hier können Sie die linke Lautstärke eingeben... </translation>
+    </message>
+    <message>
+        <location filename="../binding/discovery.cpp" line="-165"/>
+        <source>Turn the knob to ajust the bass volume...</source>
+        <translation>Drehen Sie den Regler, um die Bässe einzustellen...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No bass edition with that soundcard...</source>
+        <translation>Diese Soundkarte hat keine Bassregelung...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Turn the knob to ajust the treble volume...</source>
+        <translation>Drehen Sie den Regler, um die Höhen einzustellen...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No treble edition with that soundcard...</source>
+        <translation>Diese Soundkarte hat keine Höhenregelung...</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <location line="+21"/>
+        <location filename="../binding/strip.cpp" line="-25"/>
+        <location filename="../shell/outputs.cpp" line="-1"/>
+        <source>mute</source>
+        <translation>stumm</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location filename="../shell/outputs.cpp" line="+0"/>
+        <source>select</source>
+        <translation>wahl</translation>
+    </message>
+    <message>
+        <location filename="../binding/init.cpp" line="+33"/>
+        <source>No mixer present in the system !</source>
+        <translation>Kein Mixer im System vorhanden!</translation>
+    </message>
+    <message>
+        <location filename="../binding/strip.cpp" line="-49"/>
+        <source>Drag the cursor to change the volume...</source>
+        <translation>Ziehen Sie den Regler, um die Lautstärke zu ändern...</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>No Peak</source>
+        <translation>Keine Spitze</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Click on the VU to zoom it...</source>
+        <translation>Klicken Sie auf die Aussteuerungsanzeige, um sie zu vergrößern...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>solo</source>
+        <translation>solo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to listen to the channel in solo...</source>
+        <translation>Klicken, um diesen Kanal solo zu hören...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Click to enable/disable the separate channel edition...</source>
+        <translation>Klicken, um die getrennte Kanalregelung ein-/auszuschalten...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Click to mute that channel...</source>
+        <translation>Klicken, um diesen Kanal stummzuschalten...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to select that channel...</source>
+        <translation>Klicken, um diesen Kanal auszuwählen...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Click to enable this extra control...</source>
+        <translation>Klicken, um diese zusätzliche Regelung einzuschalten...</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>You can edit the right volume here... </source>
+        <translation>Hier können Sie die rechte Lautstärke eingeben... </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Click to set the volume + 1...</source>
+        <translation>Klicken, um die Lautstärke um 1 anzuheben...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to set the volume - 1...</source>
+        <translation>Klicken, um die Lautstärke um 1 zu senken...</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>All Play</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <location filename="../shell/outputs.cpp" line="-4"/>
+        <source>left volume</source>
+        <translation>Lautstärke links</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>right volume</source>
+        <translation>Lautstärke rechts</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>meter</source>
+        <translation>Pegelanzeige</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source> solo</source>
+        <translation> solo</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>
+Plays on %1; a right click chooses another output.</source>
+        <translation>
+Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
+    </message>
+</context>
+<context>
+    <name>Tray</name>
+    <message>
+        <location filename="../shell/tray.cpp" line="+286"/>
+        <source>Your new configuration is saved...</source>
+        <translation>Ihre neuen Einstellungen sind gespeichert...</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Do you want to save your configuration before exit?</source>
+        <translation>Möchten Sie Ihre Einstellungen vor dem Beenden speichern?</translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>%1, muted</source>
+        <translation>%1, stumm</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Click to show/hide the play mixer, 2x click mute/nomute all.</source>
+        <translation>Klicken, um den Wiedergabemixer ein-/auszublenden; Doppelklick schaltet alles stumm bzw. wieder laut.</translation>
+    </message>
+</context>
+<context>
+    <name>VU</name>
+    <message>
+        <location filename="../ui/form2.cpp" line="+41"/>
+        <source>VU by Tarkel</source>
+        <translation>VU von Tarkel</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>LEFT</source>
+        <translation>LINKS</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>RIGHT</source>
+        <translation>RECHTS</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No peak detected...</source>
+        <translation>Keine Spitze erkannt...</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Use the SOLO mode for that chanel</source>
+        <translation>Verwenden Sie für diesen Kanal den SOLO-Modus</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Over-Peak</source>
+        <translation>Übersteuerungen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>RESET</source>
+        <translation>RESET</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Click to reset the number of over-peak to 0...</source>
+        <translation>Klicken, um die Zahl der Übersteuerungen auf 0 zurückzusetzen...</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Click to view list of peak...</source>
+        <translation>Klicken, um die Liste der Spitzen anzuzeigen...</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Click to hide the VU...</source>
+        <translation>Klicken, um die Aussteuerungsanzeige auszublenden...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Click to show/hide the VU...</source>
+        <translation>Klicken, um die Aussteuerungsanzeige ein-/auszublenden...</translation>
+    </message>
+</context>
+</TS>

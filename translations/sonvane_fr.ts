@@ -1,0 +1,528 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>ChannelsDialog</name>
+    <message>
+        <location filename="../ui/form4.cpp" line="+87"/>
+        <source>Play Channel</source>
+        <translation>Canaux de lecture</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Rec Channel</source>
+        <translation>Canaux d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>All Tune</source>
+        <translation>Tonalité générale</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>O.K.</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Click here to see your configuration.</source>
+        <translation>Cliquez ici pour voir votre configuration.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Click to hide, use the siler bordes to move..</source>
+        <translation>Cliquez pour masquer ; déplacez avec les bords argentés.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <location filename="../shell/config.cpp" line="+147"/>
+        <source>Cannot read %1: %2</source>
+        <translation>Impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <location line="+70"/>
+        <source>The configuration file %1 could not be read whole: %2. The settings read from it apply; the next save keeps the file as %3 before it writes a new one.</source>
+        <translation>Le fichier de configuration %1 n&apos;a pas pu être lu en entier : %2. Les réglages lus s&apos;appliquent ; le prochain enregistrement conservera le fichier sous %3 avant d&apos;en écrire un nouveau.</translation>
+    </message>
+    <message>
+        <location filename="../shell/entry.cpp" line="+269"/>
+        <source>Sonvane is already loaded...</source>
+        <translation>Sonvane est déjà lancé...</translation>
+    </message>
+    <message>
+        <location filename="../shell/setup.cpp" line="+141"/>
+        <source>Your System Sound-Cards has changed outside Sonvane. You have to terminate Sonvane and reload it again...</source>
+        <translation>Les cartes son du système ont changé en dehors de Sonvane. Vous devez quitter Sonvane et le relancer...</translation>
+    </message>
+</context>
+<context>
+    <name>Mixer</name>
+    <message>
+        <location filename="../ui/mixerwindow.cpp" line="+53"/>
+        <source>Click to see the channels on the left...</source>
+        <translation>Cliquez pour voir les canaux de gauche...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to see the channels on the right...</source>
+        <translation>Cliquez pour voir les canaux de droite...</translation>
+    </message>
+    <message>
+        <location line="+132"/>
+        <source>&lt;-- click here to move mixer --&gt;</source>
+        <translation>&lt;-- cliquez ici pour déplacer la table --&gt;</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Not connected: the sound device is gone. Nothing is changed until it comes back...</source>
+        <translation>Non connecté : le périphérique audio a disparu. Rien n&apos;est modifié jusqu&apos;à son retour...</translation>
+    </message>
+</context>
+<context>
+    <name>OSD</name>
+    <message>
+        <location filename="../ui/osd.cpp" line="+87"/>
+        <source>mute</source>
+        <translation>Sourdine</translation>
+    </message>
+</context>
+<context>
+    <name>PlayMixer</name>
+    <message>
+        <location filename="../ui/form1.cpp" line="+22"/>
+        <source>Sonvane by Tarkel</source>
+        <translation>Sonvane par Tarkel</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>All tune</source>
+        <translation>Tonalité</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location line="+8"/>
+        <source>Treble</source>
+        <translation>Aigus</translation>
+    </message>
+    <message>
+        <location line="-6"/>
+        <location line="+7"/>
+        <source>Bass</source>
+        <translation>Graves</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>Turn the knob to ajust the treble...</source>
+        <translation>Tournez le bouton pour régler les aigus...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Turn the knob to ajust the bass...</source>
+        <translation>Tournez le bouton pour régler les graves...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Click to set the treble + 1...</source>
+        <translation>Cliquez pour monter les aigus de 1...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+6"/>
+        <source>Click to set the volume - 1...</source>
+        <translation>Cliquez pour baisser le volume de 1...</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Click to set the volume + 1...</source>
+        <translation>Cliquez pour monter le volume de 1...</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Treble value</source>
+        <translation>Valeur des aigus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bass value</source>
+        <translation>Valeur des graves</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+98"/>
+        <source>Swap left and right</source>
+        <translation>Inverser gauche et droite</translation>
+    </message>
+    <message>
+        <location line="-72"/>
+        <source>Click here and drag to move the mixer...</source>
+        <translation>Cliquez ici et faites glisser pour déplacer la table de mixage...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to hide the play mixer.</source>
+        <translation>Cliquez pour masquer la table de lecture.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Click to show/hide the play and rec mixer...</source>
+        <translation>Cliquez pour afficher/masquer les tables de lecture et d&apos;enregistrement...</translation>
+    </message>
+</context>
+<context>
+    <name>RecMixer</name>
+    <message>
+        <location filename="../ui/rec.cpp" line="+31"/>
+        <source>Capvane by Tarkel</source>
+        <translation>Capvane par Tarkel</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Drag the mixer with the borders...</source>
+        <translation>Déplacez la table de mixage par ses bords...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to hide the record mixer.</source>
+        <translation>Cliquez pour masquer la table d&apos;enregistrement.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Click to show/hide the rec mixer...</source>
+        <translation>Cliquez pour afficher/masquer la table d&apos;enregistrement...</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Audio card %1</source>
+        <translation>Carte son %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Looks</source>
+        <translation>Apparence</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Colored borders</source>
+        <translation>Bords colorés</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Silver borders</source>
+        <translation>Bords argentés</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Black Play</source>
+        <translation>Lecture en noir</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Black Rec</source>
+        <translation>Enregistrement en noir</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>White Play</source>
+        <translation>Lecture en blanc</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>White Rec</source>
+        <translation>Enregistrement en blanc</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Magnet between the mixers</source>
+        <translation>Aimant entre les tables de mixage</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Volume keys</source>
+        <translation>Touches de volume</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Volume as a desktop notification</source>
+        <translation>Volume en notification du bureau</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Visible channels</source>
+        <translation>Canaux visibles</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Terminate Sonvane and Quit</source>
+        <translation>Arrêter Sonvane et quitter</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save your configuration</source>
+        <translation>Enregistrer votre configuration</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>OK, close the menu...</source>
+        <translation>OK, fermer le menu...</translation>
+    </message>
+</context>
+<context>
+    <name>Splash</name>
+    <message>
+        <location filename="../ui/form3.cpp" line="+62"/>
+        <source>by Tarkel Brindlework</source>
+        <translation>par Tarkel Brindlework</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>loading the mixer...</source>
+        <translation>chargement de la table de mixage...</translation>
+    </message>
+</context>
+<context>
+    <name>Strip</name>
+    <message>
+        <location filename="../binding/discovery.cpp" line="+271"/>
+        <location filename="../binding/strip.cpp" line="+89"/>
+        <location line="+6"/>
+        <location line="+4"/>
+        <location filename="../shell/outputs.cpp" line="+157"/>
+        <location filename="../strips/toggles.cpp" line="+95"/>
+        <source>L+R</source>
+        <translation>L+R</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location filename="../binding/init.cpp" line="+55"/>
+        <location filename="../binding/strip.cpp" line="+17"/>
+        <location filename="../strips/toggles.cpp" line="+3"/>
+        <source>You can edit the left and right volume here... </source>
+        <translation>Vous pouvez saisir ici le volume gauche et droit... </translation>
+    </message>
+    <message>
+        <location filename="../binding/init.cpp" line="-12"/>
+        <location filename="../strips/toggles.cpp" line="+24"/>
+        <source>You can edit the left volume here... </source>
+        <translation>Vous pouvez saisir ici le volume gauche... </translation>
+    </message>
+    <message>
+        <location filename="../binding/discovery.cpp" line="-165"/>
+        <source>Turn the knob to ajust the bass volume...</source>
+        <translation>Tournez le bouton pour régler le niveau des graves...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No bass edition with that soundcard...</source>
+        <translation>Pas de réglage des graves avec cette carte son...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Turn the knob to ajust the treble volume...</source>
+        <translation>Tournez le bouton pour régler le niveau des aigus...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No treble edition with that soundcard...</source>
+        <translation>Pas de réglage des aigus avec cette carte son...</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <location line="+21"/>
+        <location filename="../binding/strip.cpp" line="-25"/>
+        <location filename="../shell/outputs.cpp" line="-1"/>
+        <source>mute</source>
+        <translation>muet</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location filename="../shell/outputs.cpp" line="+0"/>
+        <source>select</source>
+        <translation>choix</translation>
+    </message>
+    <message>
+        <location filename="../binding/init.cpp" line="+33"/>
+        <source>No mixer present in the system !</source>
+        <translation>Aucune table de mixage dans le système !</translation>
+    </message>
+    <message>
+        <location filename="../binding/strip.cpp" line="-49"/>
+        <source>Drag the cursor to change the volume...</source>
+        <translation>Faites glisser le curseur pour changer le volume...</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>No Peak</source>
+        <translation>Pas de crête</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Click on the VU to zoom it...</source>
+        <translation>Cliquez sur le VU-mètre pour l&apos;agrandir...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>solo</source>
+        <translation>solo</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to listen to the channel in solo...</source>
+        <translation>Cliquez pour écouter ce canal en solo...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Click to enable/disable the separate channel edition...</source>
+        <translation>Cliquez pour activer/désactiver le réglage séparé des canaux...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Click to mute that channel...</source>
+        <translation>Cliquez pour couper le son de ce canal...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to select that channel...</source>
+        <translation>Cliquez pour sélectionner ce canal...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Click to enable this extra control...</source>
+        <translation>Cliquez pour activer ce réglage supplémentaire...</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>You can edit the right volume here... </source>
+        <translation>Vous pouvez saisir ici le volume droit... </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Click to set the volume + 1...</source>
+        <translation>Cliquez pour monter le volume de 1...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click to set the volume - 1...</source>
+        <translation>Cliquez pour baisser le volume de 1...</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>All Play</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <location filename="../shell/outputs.cpp" line="-4"/>
+        <source>left volume</source>
+        <translation>volume gauche</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>volume</source>
+        <translation>volume</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>right volume</source>
+        <translation>volume droit</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>meter</source>
+        <translation>VU-mètre</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source> solo</source>
+        <translation> solo</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>
+Plays on %1; a right click chooses another output.</source>
+        <translation>
+Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
+    </message>
+</context>
+<context>
+    <name>Tray</name>
+    <message>
+        <location filename="../shell/tray.cpp" line="+286"/>
+        <source>Your new configuration is saved...</source>
+        <translation>Votre nouvelle configuration est enregistrée...</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Do you want to save your configuration before exit?</source>
+        <translation>Voulez-vous enregistrer votre configuration avant de quitter ?</translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>%1, muted</source>
+        <translation>%1, en sourdine</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Click to show/hide the play mixer, 2x click mute/nomute all.</source>
+        <translation>Cliquez pour afficher/masquer la table de lecture, double-clic pour couper/rétablir tout le son.</translation>
+    </message>
+</context>
+<context>
+    <name>VU</name>
+    <message>
+        <location filename="../ui/form2.cpp" line="+41"/>
+        <source>VU by Tarkel</source>
+        <translation>VU par Tarkel</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>LEFT</source>
+        <translation>GAUCHE</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>RIGHT</source>
+        <translation>DROITE</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No peak detected...</source>
+        <translation>Aucune crête détectée...</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Use the SOLO mode for that chanel</source>
+        <translation>Utilisez le mode SOLO pour ce canal</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Over-Peak</source>
+        <translation>Saturations</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>RESET</source>
+        <translation>RAZ</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Click to reset the number of over-peak to 0...</source>
+        <translation>Cliquez pour remettre à 0 le nombre de saturations...</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Click to view list of peak...</source>
+        <translation>Cliquez pour voir la liste des crêtes...</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Click to hide the VU...</source>
+        <translation>Cliquez pour masquer le VU-mètre...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Click to show/hide the VU...</source>
+        <translation>Cliquez pour afficher/masquer le VU-mètre...</translation>
+    </message>
+</context>
+</TS>
