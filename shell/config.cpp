@@ -119,13 +119,15 @@ QString shapeFault(const QByteArray &data, const QList<QByteArray> &lines)
 {
     for (qsizetype i = 0; i < data.size(); ++i)
         if (isBinary(data.at(i)))
-            return QStringLiteral("it holds binary data (byte %1 at offset %2)")
+            return QCoreApplication::translate("Messages", "it holds binary data (byte %1 at offset %2)")
                 .arg(static_cast<unsigned char>(data.at(i))).arg(i);
     for (qsizetype n = 0; n < lines.size(); ++n) {
         if (lines.at(n).size() > MaxLineLength)
-            return QStringLiteral("line %1 is longer than %2 characters").arg(n + 1).arg(MaxLineLength);
+            return QCoreApplication::translate("Messages", "line %1 is longer than %2 characters")
+                .arg(n + 1)
+                .arg(MaxLineLength);
         if (n >= ConfigLines && !lines.at(n).isEmpty())
-            return QStringLiteral("it has more than %1 lines").arg(ConfigLines);
+            return QCoreApplication::translate("Messages", "it has more than %1 lines").arg(ConfigLines);
     }
     return {};
 }
@@ -151,9 +153,9 @@ void TForm1::optionsClick()
     // Seven short lines; a file beyond the limit is not read whole.
     const QByteArray data = file.read(MaxConfigBytes + 1);
     if (data.size() > MaxConfigBytes)
-        configDamage = QStringLiteral("it is larger than %1 bytes").arg(MaxConfigBytes);
+        configDamage = QCoreApplication::translate("Messages", "it is larger than %1 bytes").arg(MaxConfigBytes);
     else if (file.error() != QFileDevice::NoError)
-        configDamage = QStringLiteral("reading stopped: %1").arg(file.errorString());
+        configDamage = QCoreApplication::translate("Messages", "reading stopped: %1").arg(file.errorString());
     QList<QByteArray> lines = data.left(MaxConfigBytes).split('\n');
     for (QByteArray &line : lines)
         if (line.endsWith('\r'))
@@ -242,14 +244,15 @@ bool saveTarget(const QString &path, QString &target, QString &error)
         }
         const QString kind = specialFileKind(current);
         if (!kind.isEmpty()) {
-            error = QStringLiteral("Cannot save %1: %2 is %3, not a regular file; it is left as it is")
+            error = QCoreApplication::translate("Messages",
+                                                "Cannot save %1: %2 is %3, not a regular file; it is left as it is")
                         .arg(path, current, kind);
             return false;
         }
         target = current;
         return true;
     }
-    error = QStringLiteral("Cannot save %1: too many symbolic links").arg(path);
+    error = QCoreApplication::translate("Messages", "Cannot save %1: too many symbolic links").arg(path);
     return false;
 }
 
@@ -286,7 +289,8 @@ bool saveConfiguration(QString &error)
 {
     const QString path = configPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        error = QStringLiteral("Cannot make the folder %1").arg(QFileInfo(path).absolutePath());
+        error = QCoreApplication::translate("Messages", "Cannot make the folder %1")
+                    .arg(QFileInfo(path).absolutePath());
         return false;
     }
     QString target;
@@ -295,7 +299,8 @@ bool saveConfiguration(QString &error)
     if (!configDamage.isEmpty() && QFileInfo::exists(target)) {
         QString why;
         if (!copyWhole(target, backupPath(), why)) {
-            error = QStringLiteral("Cannot keep the old configuration as %1: %2; %3 is left as it is")
+            error = QCoreApplication::translate("Messages",
+                                                "Cannot keep the old configuration as %1: %2; %3 is left as it is")
                         .arg(backupPath(), why, path);
             return false;
         }
@@ -320,12 +325,12 @@ bool saveConfiguration(QString &error)
     // Unbuffered, so that a short write is seen here and the old file stays.
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(out) != out.size()) {
-        error = QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
+        error = QCoreApplication::translate("Messages", "Cannot save %1: %2").arg(path, file.errorString());
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        error = QStringLiteral("Cannot save %1: %2").arg(path, file.errorString());
+        error = QCoreApplication::translate("Messages", "Cannot save %1: %2").arg(path, file.errorString());
         return false;
     }
     configDamage.clear();

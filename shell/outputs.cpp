@@ -154,8 +154,9 @@ void nameControls(const Strip &s, const QString &name, bool playback)
         {s.mainEdit, separate ? QCoreApplication::translate("Strip", "left volume")
                               : QCoreApplication::translate("Strip", "volume")},
         {s.rightEdit, QCoreApplication::translate("Strip", "right volume")},
-        {s.mute,
-         select ? QCoreApplication::translate("Strip", "select") : QCoreApplication::translate("Strip", "mute")},
+        // Spoken, so free of the small caption's room.
+        {s.mute, select ? QCoreApplication::translate("Strip", "select", "spoken")
+                        : QCoreApplication::translate("Strip", "mute", "spoken")},
         {s.linked, QCoreApplication::translate("Strip", "L+R")},
         {s.meterPanel, QCoreApplication::translate("Strip", "meter")},
         {s.extra1, s.extra1->toolTip()},

@@ -1,10 +1,14 @@
 // The French and German catalogues: complete, faithful to the placeholders,
 // and found where a run from the build looks for them.
 
+#include "helpers.h"
 #include "shell/entry.h"
+#include "ui/panel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -105,3 +109,59 @@ TEST(Translations, EnglishKeepsTheSourceTexts)
               QStringLiteral("Sonvane is already loaded..."));
     removeTranslators();
 }
+
+namespace {
+
+// Whether each caption and label of every window shows whole, by window and
+// widget name.
+std::map<QString, bool> textsShownWhole()
+{
+    std::map<QString, bool> whole;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        for (QWidget *w : top->findChildren<QWidget *>()) {
+            QString text;
+            int flags = Qt::AlignCenter;
+            if (auto *panel = dynamic_cast<TPanel *>(w))
+                text = panel->Caption();
+            else if (auto *label = qobject_cast<QLabel *>(w)) {
+                text = label->text();
+                flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            }
+            if (text.isEmpty() || w->objectName().isEmpty())
+                continue;
+            const QRect needed = w->fontMetrics().boundingRect(w->rect(), flags, text);
+            whole[top->objectName() + QLatin1Char('/') + w->objectName()] = w->rect().contains(needed);
+        }
+    return whole;
+}
+
+} // namespace
+
+class TranslatedWindows : public WindowsTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// The captions sit on small fixed panels: a translation longer than the
+// room there shows cut, where the English text showed whole.
+TEST_P(TranslatedWindows, ShowWholeEveryTextTheEnglishShowsWhole)
+{
+    const std::string card = exampleCard("classic-codec.json");
+    start({card});
+    const std::map<QString, bool> english = textsShownWhole();
+    destroyWindows();
+
+    ASSERT_GE(installTranslations(QLocale(QString::fromLatin1(GetParam())),
+                                  {QStringLiteral(SONVANE_BUILD_TRANSLATIONS)}),
+              1);
+    start({card});
+    const std::map<QString, bool> translated = textsShownWhole();
+    removeTranslators();
+    ASSERT_GT(english.size(), 20u);
+    for (const auto &[name, whole] : english) {
+        if (whole && translated.count(name)) {
+            EXPECT_TRUE(translated.at(name)) << qPrintable(name);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindows, ::testing::Values("fr_FR", "de_DE"));

@@ -35,16 +35,100 @@
     </message>
 </context>
 <context>
+    <name>Files</name>
+    <message>
+        <location filename="../mixer/drivers/regularfile.cpp" line="+18"/>
+        <source>a named pipe</source>
+        <translation>eine benannte Pipe</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a device</source>
+        <translation>ein Gerät</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>a special file</source>
+        <translation>eine Spezialdatei</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>it is %1, not a regular file</source>
+        <translation>es ist %1, keine normale Datei</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
-        <location filename="../shell/config.cpp" line="+147"/>
+        <location filename="../shell/config.cpp" line="+122"/>
+        <source>it holds binary data (byte %1 at offset %2)</source>
+        <translation>sie enthält Binärdaten (Byte %1 an Position %2)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>line %1 is longer than %2 characters</source>
+        <translation>Zeile %1 ist länger als %2 Zeichen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it has more than %1 lines</source>
+        <translation>sie hat mehr als %1 Zeilen</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Cannot read %1: %2</source>
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+7"/>
+        <source>it is larger than %1 bytes</source>
+        <translation>sie ist größer als %1 Bytes</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>reading stopped: %1</source>
+        <translation>Lesen abgebrochen: %1</translation>
+    </message>
+    <message>
+        <location line="+61"/>
         <source>The configuration file %1 could not be read whole: %2. The settings read from it apply; the next save keeps the file as %3 before it writes a new one.</source>
         <translation>Die Konfigurationsdatei %1 konnte nicht vollständig gelesen werden: %2. Die gelesenen Einstellungen gelten; beim nächsten Speichern wird die Datei als %3 aufbewahrt, bevor eine neue geschrieben wird.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Cannot save %1: %2 is %3, not a regular file; it is left as it is</source>
+        <translation>%1 kann nicht gespeichert werden: %2 ist %3, keine normale Datei; sie bleibt unverändert</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Cannot save %1: too many symbolic links</source>
+        <translation>%1 kann nicht gespeichert werden: zu viele symbolische Links</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Cannot make the folder %1</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cannot keep the old configuration as %1: %2; %3 is left as it is</source>
+        <translation>Die alte Konfiguration kann nicht als %1 aufbewahrt werden: %2; %3 bleibt unverändert</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location line="+5"/>
+        <source>Cannot save %1: %2</source>
+        <translation>%1 kann nicht gespeichert werden: %2</translation>
     </message>
     <message>
         <location filename="../shell/entry.cpp" line="+269"/>
@@ -288,7 +372,7 @@
         <location filename="../binding/strip.cpp" line="+89"/>
         <location line="+6"/>
         <location line="+4"/>
-        <location filename="../shell/outputs.cpp" line="+157"/>
+        <location filename="../shell/outputs.cpp" line="+160"/>
         <location filename="../strips/toggles.cpp" line="+95"/>
         <source>L+R</source>
         <translation>L+R</translation>
@@ -331,13 +415,11 @@
         <location line="+19"/>
         <location line="+21"/>
         <location filename="../binding/strip.cpp" line="-25"/>
-        <location filename="../shell/outputs.cpp" line="-1"/>
         <source>mute</source>
-        <translation>stumm</translation>
+        <translation>aus</translation>
     </message>
     <message>
         <location line="+18"/>
-        <location filename="../shell/outputs.cpp" line="+0"/>
         <source>select</source>
         <translation>wahl</translation>
     </message>
@@ -354,7 +436,7 @@
     <message>
         <location line="+35"/>
         <source>No Peak</source>
-        <translation>Keine Spitze</translation>
+        <translation>Kein Peak</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -412,7 +494,7 @@
         <translation>Gesamt</translation>
     </message>
     <message>
-        <location filename="../shell/outputs.cpp" line="-4"/>
+        <location filename="../shell/outputs.cpp" line="-6"/>
         <source>left volume</source>
         <translation>Lautstärke links</translation>
     </message>
@@ -427,7 +509,19 @@
         <translation>Lautstärke rechts</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
+        <source>select</source>
+        <comment>spoken</comment>
+        <translation>Aufnahmewahl</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>mute</source>
+        <comment>spoken</comment>
+        <translation>stummschalten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>meter</source>
         <translation>Pegelanzeige</translation>
     </message>
@@ -477,27 +571,27 @@ Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
     <message>
         <location line="+37"/>
         <source>LEFT</source>
-        <translation>LINKS</translation>
+        <translation>Links</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>RIGHT</source>
-        <translation>RECHTS</translation>
+        <translation>Rechts</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>No peak detected...</source>
-        <translation>Keine Spitze erkannt...</translation>
+        <translation>Keine Spitze...</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Use the SOLO mode for that chanel</source>
-        <translation>Verwenden Sie für diesen Kanal den SOLO-Modus</translation>
+        <translation>SOLO-Modus für diesen Kanal</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Over-Peak</source>
-        <translation>Übersteuerungen</translation>
+        <translation>Spitzen</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -523,6 +617,16 @@ Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
         <location line="+3"/>
         <source>Click to show/hide the VU...</source>
         <translation>Klicken, um die Aussteuerungsanzeige ein-/auszublenden...</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>L </source>
+        <translation>L </translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>R </source>
+        <translation>R </translation>
     </message>
 </context>
 </TS>

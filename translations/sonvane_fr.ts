@@ -35,16 +35,100 @@
     </message>
 </context>
 <context>
+    <name>Files</name>
+    <message>
+        <location filename="../mixer/drivers/regularfile.cpp" line="+18"/>
+        <source>a named pipe</source>
+        <translation>un tube nommé</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a device</source>
+        <translation>un périphérique</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a folder</source>
+        <translation>un dossier</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a socket</source>
+        <translation>un socket</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>a special file</source>
+        <translation>un fichier spécial</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>it is %1, not a regular file</source>
+        <translation>c’est %1, pas un fichier ordinaire</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
-        <location filename="../shell/config.cpp" line="+147"/>
+        <location filename="../shell/config.cpp" line="+122"/>
+        <source>it holds binary data (byte %1 at offset %2)</source>
+        <translation>il contient des données binaires (octet %1 à la position %2)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>line %1 is longer than %2 characters</source>
+        <translation>la ligne %1 dépasse %2 caractères</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it has more than %1 lines</source>
+        <translation>il a plus de %1 lignes</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>Cannot read %1: %2</source>
         <translation>Impossible de lire %1 : %2</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+7"/>
+        <source>it is larger than %1 bytes</source>
+        <translation>il dépasse %1 octets</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>reading stopped: %1</source>
+        <translation>lecture interrompue : %1</translation>
+    </message>
+    <message>
+        <location line="+61"/>
         <source>The configuration file %1 could not be read whole: %2. The settings read from it apply; the next save keeps the file as %3 before it writes a new one.</source>
         <translation>Le fichier de configuration %1 n&apos;a pas pu être lu en entier : %2. Les réglages lus s&apos;appliquent ; le prochain enregistrement conservera le fichier sous %3 avant d&apos;en écrire un nouveau.</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Cannot save %1: %2 is %3, not a regular file; it is left as it is</source>
+        <translation>Impossible d’enregistrer %1 : %2 est %3, pas un fichier ordinaire ; il est laissé tel quel</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Cannot save %1: too many symbolic links</source>
+        <translation>Impossible d’enregistrer %1 : trop de liens symboliques</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Cannot make the folder %1</source>
+        <translation>Impossible de créer le dossier %1</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Cannot keep the old configuration as %1: %2; %3 is left as it is</source>
+        <translation>Impossible de garder l’ancienne configuration sous %1 : %2 ; %3 est laissé tel quel</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location line="+5"/>
+        <source>Cannot save %1: %2</source>
+        <translation>Impossible d’enregistrer %1 : %2</translation>
     </message>
     <message>
         <location filename="../shell/entry.cpp" line="+269"/>
@@ -288,7 +372,7 @@
         <location filename="../binding/strip.cpp" line="+89"/>
         <location line="+6"/>
         <location line="+4"/>
-        <location filename="../shell/outputs.cpp" line="+157"/>
+        <location filename="../shell/outputs.cpp" line="+160"/>
         <location filename="../strips/toggles.cpp" line="+95"/>
         <source>L+R</source>
         <translation>L+R</translation>
@@ -331,13 +415,11 @@
         <location line="+19"/>
         <location line="+21"/>
         <location filename="../binding/strip.cpp" line="-25"/>
-        <location filename="../shell/outputs.cpp" line="-1"/>
         <source>mute</source>
         <translation>muet</translation>
     </message>
     <message>
         <location line="+18"/>
-        <location filename="../shell/outputs.cpp" line="+0"/>
         <source>select</source>
         <translation>choix</translation>
     </message>
@@ -354,7 +436,7 @@
     <message>
         <location line="+35"/>
         <source>No Peak</source>
-        <translation>Pas de crête</translation>
+        <translation>Aucun pic</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -412,7 +494,7 @@
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../shell/outputs.cpp" line="-4"/>
+        <location filename="../shell/outputs.cpp" line="-6"/>
         <source>left volume</source>
         <translation>volume gauche</translation>
     </message>
@@ -427,7 +509,19 @@
         <translation>volume droit</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
+        <source>select</source>
+        <comment>spoken</comment>
+        <translation>choix d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>mute</source>
+        <comment>spoken</comment>
+        <translation>muet</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>meter</source>
         <translation>VU-mètre</translation>
     </message>
@@ -477,27 +571,27 @@ Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
     <message>
         <location line="+37"/>
         <source>LEFT</source>
-        <translation>GAUCHE</translation>
+        <translation>G.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>RIGHT</source>
-        <translation>DROITE</translation>
+        <translation>D.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>No peak detected...</source>
-        <translation>Aucune crête détectée...</translation>
+        <translation>Aucune crête...</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>Use the SOLO mode for that chanel</source>
-        <translation>Utilisez le mode SOLO pour ce canal</translation>
+        <translation>Mode SOLO pour ce canal</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>Over-Peak</source>
-        <translation>Saturations</translation>
+        <translation>Crêtes</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -523,6 +617,16 @@ Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
         <location line="+3"/>
         <source>Click to show/hide the VU...</source>
         <translation>Cliquez pour afficher/masquer le VU-mètre...</translation>
+    </message>
+    <message>
+        <location line="+75"/>
+        <source>L </source>
+        <translation>G </translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>R </source>
+        <translation>D </translation>
     </message>
 </context>
 </TS>

@@ -212,7 +212,8 @@ void TForm2::LevelStep(Channel c, int n)
             indicator->start();
         if (entered && overPeakCount < 100) {
             ++overPeakCount;
-            const QString entry = eventText(left ? QStringLiteral("L ") : QStringLiteral("R "), n);
+            const QString side = left ? QCoreApplication::translate("VU", "L ") : QCoreApplication::translate("VU", "R ");
+            const QString entry = eventText(side, n);
             ComboBox4->addItem(entry);
             ComboBox4->setEditText(QLatin1Char(' ') + entry);
             SpeedButton1->setText(entry);

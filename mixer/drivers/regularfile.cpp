@@ -1,5 +1,7 @@
 #include "mixer/drivers/regularfile.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,19 +15,19 @@ QString kindOf(mode_t mode)
     if (S_ISREG(mode))
         return {};
     if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
+        return QCoreApplication::translate("Files", "a named pipe");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
+        return QCoreApplication::translate("Files", "a device");
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("Files", "a folder");
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("a special file");
+        return QCoreApplication::translate("Files", "a socket");
+    return QCoreApplication::translate("Files", "a special file");
 }
 
 QString notRegular(const QString &kind)
 {
-    return QStringLiteral("it is %1, not a regular file").arg(kind);
+    return QCoreApplication::translate("Files", "it is %1, not a regular file").arg(kind);
 }
 
 } // namespace

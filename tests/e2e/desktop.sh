@@ -8,6 +8,10 @@ for tool in Xvfb openbox trayer xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
+# The scripts read Sonvane's English texts: run it in English whatever the
+# machine speaks.  A script may ask for another language for one start.
+export LC_ALL=C.UTF-8 LANGUAGE=
+
 work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
 mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
