@@ -20,6 +20,7 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get install -y -qq ./build-pkg/sonvane_*.deb
   status=0
   /usr/bin/sonvane --version && /usr/bin/sonvane --list-devices --virtual-cards cards/classic-codec.json \
+    && test -s /usr/share/sonvane/translations/sonvane_fr.qm && test -s /usr/share/sonvane/translations/sonvane_de.qm \
     || status=$?
   # Purged, not only removed: the autostart entry in /etc goes too.
   apt-get purge -y -qq sonvane

@@ -340,3 +340,63 @@ class SoundServer:
 
 def strip_names(r, window):
     return [s["name"] for s in r[window]["strips"] if s["inUse"] == 0]
+
+
+class KeyGrabber:
+    """Another X client that grabs a key on the root window, as a desktop's
+    own volume handling does."""
+
+    def __init__(self):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XGrabKey.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int,
+                                      ctypes.c_int, ctypes.c_int]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        self.errors = 0
+
+        def on_error(display, event):
+            self.errors += 1
+            return 0
+        self.handler = handler_type(on_error)
+        self.x11.XSetErrorHandler(self.handler)
+        self.display = self.x11.XOpenDisplay(None)
+
+    def grab(self, name):
+        """Whether the key could be grabbed (nobody else holds it)."""
+        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+        before = self.errors
+        self.x11.XGrabKey(self.display, code, 0, self.x11.XDefaultRootWindow(self.display), 1, 1, 1)
+        self.x11.XSync(self.display, 0)
+        return self.errors == before
+
+
+def choose_tray_item(binary, name):
+    """Opens the tray menu from the first icon and clicks its item `name`
+    where the menu shows it."""
+    x, y, w, h = until(lambda: len(tray_icons()) >= 4 and tray_icons())[0]
+    xdo("mousemove", x + w // 2, y + h // 2)
+    xdo("click", 3)
+
+    def item(r):
+        return next((i for i in r["menus"]["tray"] if i["name"] == name and "rect" in i), None)
+    r = report_when(binary, lambda r: item(r) is not None)
+    if r is None:
+        return False
+    x, y, w, h = item(r)["rect"]
+    xdo("mousemove", x + w // 2, y + h // 2)
+    xdo("click", 1)
+    return True
+
+
+def sink_volume(sink):
+    """The server's volume of an output, in percent, or None."""
+    out = run("pactl", "get-sink-volume", sink, check=False)
+    return int(out.split("/")[1].strip().rstrip("%")) if "/" in out else None
