@@ -148,16 +148,46 @@ QString loadCards(const CommandLine &options, std::vector<VirtualCard> &cards)
     return {};
 }
 
+namespace {
+
+// Tells each window the others it works with, as far as they exist yet.
+void linkWindows()
+{
+    Form1->recording = rec;
+    Form1->overPeak = Form2;
+    Form1->channels = Form4;
+    if (rec) {
+        rec->playback = Form1;
+        rec->overPeak = Form2;
+        rec->channels = Form4;
+    }
+    if (Form2) {
+        Form2->playback = Form1;
+        Form2->recording = rec;
+    }
+    if (Form4) {
+        Form4->playback = Form1;
+        Form4->recording = rec;
+        Form4->overPeak = Form2;
+    }
+}
+
+} // namespace
+
 void createWindows()
 {
     Form3 = new TForm3;
     Form3->FormCreate();
     Form1 = new TForm1;
+    linkWindows();
     Form1->FormCreate();
     rec = new Trec;
+    linkWindows();
     rec->FormCreate();
     Form2 = new TForm2;
+    linkWindows();
     Form4 = new TForm4;
+    linkWindows();
     Form4->FormCreate();
 }
 

@@ -23,6 +23,9 @@ class TMaskEdit;
 class TPanel;
 class TRotaryKnob;
 class TSpeedButton;
+class Trec;
+class TForm2;
+class TForm4;
 class TOsd;
 class TTrayIcon;
 class TVolumeKeys;
@@ -33,6 +36,11 @@ class TForm1 : public TMixerWindow
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
+
+    // The windows this one works with, set once all exist.
+    Trec *recording = nullptr;
+    TForm2 *overPeak = nullptr;
+    TForm4 *channels = nullptr;
 
     TAudioMixer *Mixer1 = nullptr; // device 1 (device 0 again with a single device)
 

@@ -19,12 +19,18 @@ class QTimer;
 class TImage;
 class TLabel;
 class TPanel;
+class TForm1;
+class Trec;
 
 class TForm2 : public TSkinWindow
 {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
+
+    // The mixers it stands beside, set once all windows exist.
+    TForm1 *playback = nullptr;
+    Trec *recording = nullptr;
 
     enum Channel { Left, Right };
 

@@ -14,12 +14,20 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class TCheckBox;
+class TForm1;
+class TForm2;
+class Trec;
 
 class TForm4 : public TSkinWindow
 {
     Q_OBJECT
 public:
     explicit TForm4(QWidget *parent = nullptr);
+
+    // The windows whose strips it lists, set once all windows exist.
+    TForm1 *playback = nullptr;
+    Trec *recording = nullptr;
+    TForm2 *overPeak = nullptr;
 
     TCheckBox *tuch = nullptr;                 // the tone panel
     std::array<TCheckBox *, 22> BWCCCheckBox{}; // BWCCCheckBox1 ... 22 at [0] ... [21]

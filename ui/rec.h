@@ -14,6 +14,9 @@ class QMenu;
 class QTimer;
 class TAudioMixer;
 class TPanel;
+class TForm1;
+class TForm2;
+class TForm4;
 
 class Trec : public TMixerWindow
 {
@@ -21,6 +24,10 @@ class Trec : public TMixerWindow
 public:
     explicit Trec(QWidget *parent = nullptr);
 
+    // The windows this one works with, set once all exist.
+    TForm1 *playback = nullptr;
+    TForm2 *overPeak = nullptr;
+    TForm4 *channels = nullptr;
 
     QMenu *PopupMenu = nullptr;
     std::array<QAction *, 5> card{}; // card1 ... card5
