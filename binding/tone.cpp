@@ -38,11 +38,10 @@ const MIXERCONTROL *TForm1::toneControl(int tag)
 void TForm1::knobChange(bool treble)
 {
     const Tone t = treble ? Tone{RotaryKnob1, MaskEdit3, hasTreble} : Tone{RotaryKnob2, MaskEdit4, hasBass};
-    busyState = 1;
+    Busy busy;
     if (!t.bound) {
         // An unbound knob springs back to the middle.
         t.knob->setPosition(32767);
-        busyState = 0;
         return;
     }
     if (const MIXERCONTROL *c = toneControl(t.knob->Tag)) {
@@ -54,7 +53,6 @@ void TForm1::knobChange(bool treble)
     showingKnob = true;
     t.edit->setText2(knobText(t.knob->Position()));
     showingKnob = false;
-    busyState = 0;
 }
 
 void TForm1::toneEditChange(bool treble)

@@ -271,7 +271,7 @@ int sonvaneMain(int argc, char **argv)
     }
 
     cardIndex = 0;
-    busyState = 1;
+    busyState = Busy::Routine; // until the first set-up is over
     startingUp = true;
 
     auto &app = static_cast<QApplication &>(*application);

@@ -2,6 +2,8 @@
 // themselves.
 #pragma once
 
+#include "mixer/busy.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +24,6 @@ extern TForm4 *Form4; // visible-channels dialog
 // Selected mixer device, 0..4; every MixerId assignment of the main mixers
 // uses it.
 extern uint8_t cardIndex;
-// 0 idle; 1 a set-up, a refresh or a strip's own change is running; 2 a
-// volume cursor is being dragged.  Change notices are ignored unless 0.
-extern uint8_t busyState;
 // True until the tray icons are switched on; the tray handlers do nothing
 // meanwhile.
 extern bool startingUp;

@@ -127,12 +127,13 @@ void TForm1::MixerDevicesChange()
     Mixer1->setMixerId(1);
     // A set-up and refresh as after a card switch, with every window left
     // where it is.
-    busyState = 1;
-    cardIndex = static_cast<uint8_t>(index);
-    rec->Mixer->setMixerId(cardIndex);
-    Mixer->setMixerId(cardIndex);
-    Button1Click();
-    busyState = 0;
+    {
+        Busy busy;
+        cardIndex = static_cast<uint8_t>(index);
+        rec->Mixer->setMixerId(cardIndex);
+        Mixer->setMixerId(cardIndex);
+        Button1Click();
+    }
     Button5Click();
 }
 

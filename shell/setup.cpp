@@ -28,6 +28,7 @@
 
 void TForm1::Button1Click()
 {
+    Busy busy;
     for (Strip &s : rec->strips)
         s.nameImage->setPicture(QStringLiteral("fondgris"));
 
@@ -98,12 +99,11 @@ void TForm1::Button1Click()
     showWholeNames();
     refreshOpenMenus();
     updateVolumeKeys();
-    busyState = 0;
 }
 
 void TForm1::Button5Click()
 {
-    busyState = 1;
+    Busy busy;
     readToneKnobs();
     for (Strip &s : strips)
         if (s.cha->Tag == 0)
@@ -112,12 +112,11 @@ void TForm1::Button5Click()
         if (s.cha->Tag == 0)
             rec->getc(s.number);
     showConnection();
-    busyState = 0;
 }
 
 void TForm1::refreshControl(uint32_t id)
 {
-    busyState = 1;
+    Busy busy;
     for (const int tag : {RotaryKnob1->Tag, RotaryKnob2->Tag})
         if (const MIXERCONTROL *c = toneControl(tag); c && c->dwControlID == id) {
             readToneKnobs();
@@ -127,7 +126,6 @@ void TForm1::refreshControl(uint32_t id)
         for (Strip &s : w->strips)
             if (s.cha->Tag == 0 && w->stripShows(s, id))
                 w->getc(s.number);
-    busyState = 0;
 }
 
 void TForm1::MixerControlChange(TAudioMixer *, uint32_t, uint32_t id)
@@ -136,8 +134,8 @@ void TForm1::MixerControlChange(TAudioMixer *, uint32_t, uint32_t id)
         return;
     if (knownCardName != Mixer->CurrentProductName()) {
         // The message box runs its own event loop: keep the notices that
-        // arrive meanwhile from showing it again.
-        busyState = 1;
+        // arrive meanwhile, and until the end, from showing it again.
+        busyState = Busy::Routine;
         MessageDlg(QCoreApplication::translate("Messages",
                                                "Your System Sound-Cards has changed outside Sonvane. You have to "
                                                "terminate Sonvane and reload it again..."),
@@ -192,11 +190,20 @@ void TForm1::linesChanged()
 
     // A set-up and refresh as after a card switch, on the same card, with
     // every window left where it is.
-    busyState = 1;
-    rec->Mixer->setMixerId(cardIndex);
-    Mixer->setMixerId(cardIndex);
-    Button1Click();
-    busyState = 1;
+    {
+        Busy busy;
+        rec->Mixer->setMixerId(cardIndex);
+        Mixer->setMixerId(cardIndex);
+        Button1Click();
+        findMeteredLineAgain(playbackMeter, oldSel, oldKey, oldName);
+    }
+    Button5Click();
+}
+
+// After a set-up: the metered line where it went, by the identity the card
+// gives it or else by its name.
+void TForm1::findMeteredLineAgain(bool playbackMeter, int8_t oldSel, uint32_t oldKey, const QString &oldName)
+{
     if (!playbackMeter) {
         meterDest = recDest;
         meterName = rec->strip(1).nameLabel->text();
@@ -216,8 +223,6 @@ void TForm1::linesChanged()
         }
     }
     watchMeteredLine();
-    busyState = 0;
-    Button5Click();
 }
 
 void TForm1::ComboBox1Change()
@@ -233,12 +238,13 @@ void Trec::cardClick(int N)
         hide();
     for (int n = 1; n <= 5; ++n)
         card[static_cast<std::size_t>(n - 1)]->setChecked(n == N);
-    busyState = 1;
-    cardIndex = static_cast<uint8_t>(N - 1);
-    Mixer->setMixerId(cardIndex);
-    Form1->Mixer->setMixerId(cardIndex);
-    Form1->Button1Click();
-    busyState = 0;
+    {
+        Busy busy;
+        cardIndex = static_cast<uint8_t>(N - 1);
+        Mixer->setMixerId(cardIndex);
+        Form1->Mixer->setMixerId(cardIndex);
+        Form1->Button1Click();
+    }
     Form1->Button5Click();
     Form1->trayiconf1bClick();
 }

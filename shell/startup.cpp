@@ -25,7 +25,9 @@ void TForm1::FormCreate()
     hasBass = false;
     for (QWidget *w : std::initializer_list<QWidget *>{treplus, tremoins, basplus, bassmoins})
         w->setEnabled(false);
-    busyState = 1;
+    // The windows are being made: the card's notices wait for the first
+    // set-up's end.
+    busyState = Busy::Routine;
     Mixer->setMixerId(cardIndex);
     holdLeft = 0;
     holdRight = 0;
@@ -49,11 +51,14 @@ void Trec::FormCreate()
 // runs.  No mixer window is shown by it; the tray icons open them.
 void TForm4::FormCreate()
 {
-    busyState = 1;
-    cardIndex = 0;
-    rec->Mixer->setMixerId(0);
-    Form1->Mixer->setMixerId(0);
-    Form1->Button1Click();
-    busyState = 0;
+    {
+        Busy busy;
+        cardIndex = 0;
+        rec->Mixer->setMixerId(0);
+        Form1->Mixer->setMixerId(0);
+        Form1->Button1Click();
+    }
+    // The start-up is over: from here the card's notices count.
+    busyState = Busy::Idle;
     Form1->Button5Click();
 }

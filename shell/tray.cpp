@@ -114,7 +114,7 @@ void TForm1::TrayIconF1DblClick()
     // Nothing to mute while the device is not connected.
     if (startingUp || !Mixer->Connected())
         return;
-    busyState = 1;
+    Busy busy;
     Strip &master = strip(1);
     if (!masterMuted()) {
         master.mute->setColor(clRed);
@@ -128,7 +128,6 @@ void TForm1::TrayIconF1DblClick()
         master.mute->setBevelInner(TBevel::bvRaised);
     }
     editc(1);
-    busyState = 0;
 }
 
 void TForm1::Panel108Click()
@@ -243,9 +242,10 @@ void Trec::chanelClick()
 
 void TForm4::SpeedButton1Click()
 {
-    busyState = 1;
-    Form1->Button1Click();
-    busyState = 0;
+    {
+        Busy busy;
+        Form1->Button1Click();
+    }
     Form1->Button5Click();
     rec->TrayIconF1->setPicture(QStringLiteral("recino"));
     Form1->TrayIconF2->setPicture(QStringLiteral("recplayno"));

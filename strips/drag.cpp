@@ -47,7 +47,7 @@ void TMixerWindow::cursorPress(Strip &s, bool right, QMouseEvent *e)
     ch.cursor->hide();
     ch.ghost->show();
     ch.track->hide();
-    busyState = 2;
+    pressed.emplace(Busy::Dragging);
     ch.ghost->move(ch.ghost->x(), ch.cursor->y());
     // The press point's height inside the cursor; the events come to the
     // channel panel, which the cursor lies in.
@@ -101,7 +101,7 @@ void TMixerWindow::finishDrag(Strip &s, bool right, int position)
 {
     const Channel ch = channelOf(s, right);
     dragStrip = nullptr;
-    busyState = 0;
+    pressed.reset();
     ch.cursor->move(ch.cursor->x(), position);
     ch.ghost->move(ch.ghost->x(), position);
     ch.cursor->show();
@@ -155,7 +155,7 @@ void TMixerWindow::endRepeat()
         return;
     repeatCode = 0;
     Timer4->stop();
-    busyState = 0;
+    pressed.reset();
 }
 
 // One step per notch of the wheel over a channel, through the same path as
@@ -175,8 +175,7 @@ void TMixerWindow::wheelStep(Strip &s, bool right, QWheelEvent *e)
 // step button, so the card's notices of these writes start no refresh.
 void TMixerWindow::stepNotches(TMaskEdit *edit, int notches)
 {
-    busyState = 1;
+    Busy busy;
     for (int i = 0; i < std::abs(notches); ++i)
         stepEdit(edit, notches > 0 ? 1 : -1);
-    busyState = 0;
 }

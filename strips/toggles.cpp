@@ -23,7 +23,7 @@ void TMixerWindow::muteMouseDown(int number)
     Strip &s = strip(number);
     if (!playback && number >= 2) {
         // The recording source select button.
-        busyState = 1;
+        Busy busy;
         if (s.mute->Color() == clSilver) {
             setLook(s.mute, true, clRed);
             for (Strip &other : strips)
@@ -42,29 +42,29 @@ void TMixerWindow::muteMouseDown(int number)
             if (other.number >= 2 && other.inUse() && Mixer->ReadLineMute(destination(), other.connection(), selected))
                 showMute(other, selected);
         }
-        busyState = 0;
         return;
     }
-    busyState = 1;
+    // A playback mute stays ours until the button's release.
+    pressed.emplace();
     const bool mute = s.mute->Color() == clSilver;
     setLook(s.mute, mute, clRed);
     if (playback && number >= 2)
         s.mute->Tag = mute ? 1 : 0;
     editc(number);
     if (!playback)
-        busyState = 0;
+        pressed.reset();
 }
 
 void TMixerWindow::panelMouseUp()
 {
-    busyState = 0;
+    pressed.reset();
 }
 
 void TMixerWindow::soloMouseDown(int k)
 {
     if (!playback || k < 2)
         return;
-    busyState = 1;
+    Busy busy;
     Strip &solo = strip(k);
     const auto others = [&](auto fn) {
         for (Strip &s : strips)
@@ -85,7 +85,6 @@ void TMixerWindow::soloMouseDown(int k)
     for (Strip &s : strips)
         if (s.number >= 2 && s.inUse())
             editc(s.number);
-    busyState = 0;
 }
 
 void TMixerWindow::setLinked(Strip &s)
@@ -144,22 +143,20 @@ void TMixerWindow::setSeparate(Strip &s)
 void TMixerWindow::linkedMouseDown(int number)
 {
     Strip &s = strip(number);
-    const bool guard = playback && number >= 2;
-    if (guard)
-        busyState = 1;
+    std::optional<Busy> busy;
+    if (playback && number >= 2)
+        busy.emplace();
     if (s.linked->BevelInner() == TBevel::bvLowered)
         setLinked(s);
     else
         setSeparate(s);
-    if (guard)
-        busyState = 0;
 }
 
 void TMixerWindow::extraMouseDown(int number, int which)
 {
     Strip &s = strip(number);
     TPanel *extra = which == 1 ? s.extra1 : s.extra2;
-    busyState = 1;
+    pressed.emplace();
     setLook(extra, extra->Color() == clSilver, clLime);
     editc(number);
 }

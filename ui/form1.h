@@ -180,6 +180,7 @@ public:
     // Both windows are set up again in place, keeping the metered line when
     // it is still there; while busy, it waits for lineChangeTimer again.
     void linesChanged();
+    void findMeteredLineAgain(bool playbackMeter, int8_t oldSel, uint32_t oldKey, const QString &oldName);
     QTimer *lineChangeTimer = nullptr; // 200 ms, once
     void ComboBox1Change();
 

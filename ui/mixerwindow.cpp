@@ -170,14 +170,14 @@ void TMixerWindow::wireStepButton(TSpeedButton *button, int code)
     // the ticks at once made an ordinary click step two or three times.
     button->OnMouseDown = [this, code] {
         repeatCode = code;
-        busyState = 1;
+        pressed.emplace();
         stepButton(code);
         Timer4->start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this));
     };
     button->OnMouseUp = [this] {
         repeatCode = 0;
         Timer4->stop();
-        busyState = 0;
+        pressed.reset();
     };
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "binding/strip.h"
+#include "mixer/busy.h"
 #include "ui/skinwindow.h"
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -181,4 +183,7 @@ private:
     int wheelRemainder = 0;
     Strip *dragStrip = nullptr; // the strip whose cursor is dragged, if any
     bool dragRight = false;
+    // A press whose change stays ours until its release: a playback mute or
+    // switch, a step button held down, a cursor dragged.
+    std::optional<Busy> pressed;
 };
