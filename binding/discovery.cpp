@@ -256,11 +256,11 @@ void TForm1::Button4Click()
     const int playSources = sourceCount(Mixer, playDest);
     const int recSources = sourceCount(Mixer, recDest);
     growStrips(std::max(PlayStripCount, playSources + 1));
-    rec->growStrips(std::max(RecStripCount, recSources + 1));
-    Form4->growBoxes(static_cast<int>(strips.size()), static_cast<int>(rec->strips.size()));
+    recording->growStrips(std::max(RecStripCount, recSources + 1));
+    channels->growBoxes(static_cast<int>(strips.size()), static_cast<int>(recording->strips.size()));
     for (Strip &s : strips)
         s.cha->Tag = 1;
-    for (Strip &s : rec->strips)
+    for (Strip &s : recording->strips)
         s.cha->Tag = 1;
 
     // 2. Playback strips back to linked mode.
@@ -290,7 +290,7 @@ void TForm1::Button4Click()
     muxIndex = -2;
     for (Strip &s : strips)
         s.mute->Tag = s.extra1->Tag = s.extra2->Tag = -2;
-    for (Strip &s : rec->strips) {
+    for (Strip &s : recording->strips) {
         s.mute->Tag = s.extra1->Tag = s.extra2->Tag = -2;
         s.mute->hide();
         s.extra1->hide();
@@ -313,15 +313,15 @@ void TForm1::Button4Click()
     // A card without a recording volume shows the blank plate again; the
     // flag and the plate follow the current card only.
     hasRecVolume = false;
-    rec->strip(1).poisson->show();
-    rec->strip(1).poisson->move(17, 43);
+    recording->strip(1).poisson->show();
+    recording->strip(1).poisson->move(17, 43);
 
     // 4. Show everything.
     for (Strip &s : strips) {
         s.cha->show();
         s.namePanel->show();
     }
-    for (Strip &s : rec->strips) {
+    for (Strip &s : recording->strips) {
         s.cha->show();
         s.namePanel->show();
     }
@@ -341,18 +341,18 @@ void TForm1::Button4Click()
     flagByNames(strips, ComboBox2);
 
     // 7. The dialog's texts.
-    Form4->Label2->setText(entry(ComboBox2, 0));
-    Form4->Label3->setText(entry(lineNames(Mixer, recDest), 0));
-    Form4->Label14->setText(Mixer->ProductName());
+    channels->Label2->setText(entry(ComboBox2, 0));
+    channels->Label3->setText(entry(lineNames(Mixer, recDest), 0));
+    channels->Label14->setText(Mixer->ProductName());
 
     // 8. The saved choices apply on the first run.
     if (firstScan)
         optionsClick();
 
     // 9.-12. Playback visibility, layout, looks and width.
-    applyVisibleChannels(strips, ComboBox2, [](int s) { return Form4->playBox(s); });
+    applyVisibleChannels(strips, ComboBox2, [this](int s) { return channels->playBox(s); });
     std::vector<RowItem> row;
-    if (Form4->tuch->isChecked()) {
+    if (channels->tuch->isChecked()) {
         chatune->show();
         row.push_back({chatune, nullptr});
     } else {
@@ -368,19 +368,19 @@ void TForm1::Button4Click()
     // 13.-14. The same for the recording window, which has no tone panel.
     Mixer->setMixerId(cardIndex);
     ComboBox3 = lineNames(Mixer, recDest);
-    flagByNames(rec->strips, ComboBox3);
-    applyVisibleChannels(rec->strips, ComboBox3, [](int s) { return Form4->recBox(s); });
+    flagByNames(recording->strips, ComboBox3);
+    applyVisibleChannels(recording->strips, ComboBox3, [this](int s) { return channels->recBox(s); });
     row.clear();
-    addStrips(row, rec->strips);
+    addStrips(row, recording->strips);
     imagerecClick();
     const int recFixedWidth = slotsWidth(RecStripCount);
     const int recWidth = rowWidth(row.size(), recSources, RecStripCount, recFixedWidth);
-    rec->setRow(std::move(row), recWidth, recFixedWidth);
-    Form4->layOut();
+    recording->setRow(std::move(row), recWidth, recFixedWidth);
+    channels->layOut();
 
     // 15. The recording master is always bound, even when hidden.
     firstScan = false;
-    rec->strip(1).cha->Tag = 0;
+    recording->strip(1).cha->Tag = 0;
 
     // 16. Bind the lines' controls, through a mixer of its own.
     TAudioMixer probe(this);
@@ -396,9 +396,9 @@ void TForm1::Button4Click()
     if (recDest < tree.Count()) {
         const TMixerDestination &d = tree.Get(recDest);
         scanDest = recDest;
-        bindRecordingMaster(rec, d.Controls);
-        for (int c = 0; c < d.Connections.Count() && c + 2 <= static_cast<int>(rec->strips.size()); ++c)
-            if (rec->strip(c + 2).inUse())
-                bindRecordingSource(rec->strip(c + 2), d.Connections.Get(c).Controls);
+        bindRecordingMaster(recording, d.Controls);
+        for (int c = 0; c < d.Connections.Count() && c + 2 <= static_cast<int>(recording->strips.size()); ++c)
+            if (recording->strip(c + 2).inUse())
+                bindRecordingSource(recording->strip(c + 2), d.Connections.Get(c).Controls);
     }
 }
