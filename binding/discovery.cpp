@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -235,35 +236,42 @@ void applyVisibleChannels(std::deque<Strip> &strips, const QStringList &names, B
     }
 }
 
-} // namespace
-
-void TForm1::Button4Click()
+// The playback destination is the card's speakers line (type 4), the
+// recording one its wave-in line (type 7); a card with several of a kind
+// gets its last one, a card with none keeps noDestination.
+void chooseDestinations(const TMixerDestinations &dests, uint8_t &play, uint8_t &record)
 {
-    // 1. Start: the destinations, a strip for each of their lines and a box
-    // for each strip in the visible-channels dialog.  The last match wins.
-    busyState = 1;
-    Mixer->setMixerId(cardIndex);
-    playDest = noDestination;
-    recDest = noDestination;
-    const TMixerDestinations &dests = Mixer->Destinations();
+    play = noDestination;
+    record = noDestination;
     for (int d = 0; d < dests.Count(); ++d) {
         const QChar digit = firstHexDigit(dests.Get(d).LineInfo.dwComponentType);
         if (digit == QLatin1Char('4'))
-            playDest = static_cast<uint8_t>(d);
+            play = static_cast<uint8_t>(d);
         if (digit == QLatin1Char('7'))
-            recDest = static_cast<uint8_t>(d);
+            record = static_cast<uint8_t>(d);
     }
-    const int playSources = sourceCount(Mixer, playDest);
-    const int recSources = sourceCount(Mixer, recDest);
-    growStrips(std::max(PlayStripCount, playSources + 1));
-    rec->growStrips(std::max(RecStripCount, recSources + 1));
-    Form4->growBoxes(static_cast<int>(strips.size()), static_cast<int>(rec->strips.size()));
-    for (Strip &s : strips)
-        s.cha->Tag = 1;
-    for (Strip &s : rec->strips)
-        s.cha->Tag = 1;
+}
 
-    // 2. Playback strips back to linked mode.
+// A strip for every line (never fewer than the fixed strips) and a box in
+// the dialog for every strip.  All start unused: the line names decide
+// which are in use.
+void makeStripsForLines(TMixerWindow &playback, TMixerWindow &recording, TForm4 &dialog, int playLines,
+                        int recLines)
+{
+    playback.growStrips(std::max(PlayStripCount, playLines));
+    recording.growStrips(std::max(RecStripCount, recLines));
+    dialog.growBoxes(static_cast<int>(playback.strips.size()), static_cast<int>(recording.strips.size()));
+    for (Strip &s : playback.strips)
+        s.cha->Tag = 1;
+    for (Strip &s : recording.strips)
+        s.cha->Tag = 1;
+}
+
+// Puts every playback strip back in linked (L+R) mode, whatever the last
+// card left; strip initialisation then takes the switch away from the
+// strips of mono lines.
+void linkPlaybackStrips(std::deque<Strip> &strips)
+{
     for (Strip &s : strips) {
         const bool master = s.number == 1;
         if (!master)
@@ -285,12 +293,17 @@ void TForm1::Button4Click()
         s.rightPlus->hide();
         s.rightMinus->hide();
     }
+}
 
-    // 3. Clear the bindings.
+// Unbinds every switch of both windows and the recording selector: a
+// switch shows again only when a control of the new card binds it, and
+// the top rows go back down to where they stand without an extra switch.
+void clearBindings(std::deque<Strip> &playback, std::deque<Strip> &recording)
+{
     muxIndex = -2;
-    for (Strip &s : strips)
+    for (Strip &s : playback)
         s.mute->Tag = s.extra1->Tag = s.extra2->Tag = -2;
-    for (Strip &s : rec->strips) {
+    for (Strip &s : recording) {
         s.mute->Tag = s.extra1->Tag = s.extra2->Tag = -2;
         s.mute->hide();
         s.extra1->hide();
@@ -298,7 +311,7 @@ void TForm1::Button4Click()
         s.linked->move(s.linked->x(), 42);
         s.mute->move(s.mute->x(), 42);
     }
-    for (Strip &s : strips) {
+    for (Strip &s : playback) {
         s.mute->hide();
         s.extra1->hide();
         s.extra2->hide();
@@ -310,95 +323,170 @@ void TForm1::Button4Click()
             s.linked->move(s.linked->x(), 42);
         }
     }
-    // A card without a recording volume shows the blank plate again; the
-    // flag and the plate follow the current card only.
+}
+
+// A card without a recording volume shows the blank plate again; the flag
+// and the plate follow the current card only.
+void showBlankPlate(Strip &recordingMaster)
+{
     hasRecVolume = false;
-    rec->strip(1).poisson->show();
-    rec->strip(1).poisson->move(17, 43);
+    recordingMaster.poisson->show();
+    recordingMaster.poisson->move(17, 43);
+}
 
-    // 4. Show everything.
-    for (Strip &s : strips) {
+// Shows every strip; the line names and the dialog's boxes then hide the
+// ones not in use or not wanted.
+void showAllStrips(std::deque<Strip> &playback, std::deque<Strip> &recording)
+{
+    for (Strip &s : playback) {
         s.cha->show();
         s.namePanel->show();
     }
-    for (Strip &s : rec->strips) {
+    for (Strip &s : recording) {
         s.cha->show();
         s.namePanel->show();
     }
+}
 
-    // 5. The tone panel starts unbound.
+// The tone panel starts unbound, its knobs in the middle: only the bass and
+// treble controls of the new card's playback destination enable it.
+void unbindTonePanel(TForm1 &form)
+{
     hasTreble = false;
     hasBass = false;
-    for (QWidget *w : std::initializer_list<QWidget *>{treplus, tremoins, basplus, bassmoins, MaskEdit3, MaskEdit4})
+    for (QWidget *w : std::initializer_list<QWidget *>{form.treplus, form.tremoins, form.basplus, form.bassmoins,
+                                                       form.MaskEdit3, form.MaskEdit4})
         w->setEnabled(false);
-    MaskEdit3->setText2(QStringLiteral("50"));
-    MaskEdit4->setText2(QStringLiteral("50"));
-    RotaryKnob1->setPosition(32767);
-    RotaryKnob2->setPosition(32767);
+    form.MaskEdit3->setText2(QStringLiteral("50"));
+    form.MaskEdit4->setText2(QStringLiteral("50"));
+    form.RotaryKnob1->setPosition(32767);
+    form.RotaryKnob2->setPosition(32767);
+}
 
-    // 6. Playback names and in-use flags.
+// The dialog's titles: both destinations and the card.
+void nameDialog(TForm4 &dialog, const QString &playback, const QString &recording, const QString &card)
+{
+    dialog.Label2->setText(playback);
+    dialog.Label3->setText(recording);
+    dialog.Label14->setText(card);
+}
+
+// Completes a window's row: the strips in use follow the panels already in
+// `row`, the window takes its looks (which dress only the strips in use, so
+// they come once the in-use flags are final), then the width of the row.
+void fillRow(TMixerWindow &window, std::vector<TMixerWindow::RowItem> row, int sources, int fixedStrips,
+             int fixedWidth, const std::function<void()> &applyLooks)
+{
+    addStrips(row, window.strips);
+    applyLooks();
+    const int width = rowWidth(row.size(), sources, fixedStrips, fixedWidth);
+    window.setRow(std::move(row), width, fixedWidth);
+}
+
+// Lays the playback window out: the strips the user unchecked hide, and the
+// row holds the tone panel, when its box is checked, then the strips in
+// use.  Its fixed width counts the tone panel with the fixed strips.
+void layOutPlayback(TForm1 &form, TForm4 &dialog, int sources)
+{
+    applyVisibleChannels(form.strips, form.ComboBox2, [&dialog](int s) { return dialog.playBox(s); });
+    std::vector<TMixerWindow::RowItem> row;
+    if (dialog.tuch->isChecked()) {
+        form.chatune->show();
+        row.push_back({form.chatune, nullptr});
+    } else {
+        form.chatune->hide();
+    }
+    fillRow(form, std::move(row), sources, PlayStripCount, slotsWidth(PlayStripCount + 1),
+            [&form] { form.imageplayClick(); });
+}
+
+// Lays the recording window out the same way, from its own names; it has
+// no tone panel.
+void layOutRecording(Trec &window, TForm4 &dialog, const QStringList &names, int sources,
+                     const std::function<void()> &applyLooks)
+{
+    flagByNames(window.strips, names);
+    applyVisibleChannels(window.strips, names, [&dialog](int s) { return dialog.recBox(s); });
+    fillRow(window, {}, sources, RecStripCount, slotsWidth(RecStripCount), applyLooks);
+}
+
+// Binds the playback destination's switches and tone knobs, then its
+// sources' switches, as far as the window has strips.
+void bindPlaybackLines(TForm1 &form, const TMixerDestinations &tree, uint8_t dest)
+{
+    if (dest >= tree.Count())
+        return;
+    const TMixerDestination &d = tree.Get(dest);
+    scanDest = dest;
+    bindPlaybackLine(&form, d.Controls, -1);
+    for (int c = 0; c < d.Connections.Count() && c + 2 <= static_cast<int>(form.strips.size()); ++c)
+        bindPlaybackLine(&form, d.Connections.Get(c).Controls, c);
+}
+
+// Binds the recording master, then the select buttons and switches of the
+// sources in use.
+void bindRecordingLines(Trec &window, const TMixerDestinations &tree, uint8_t dest)
+{
+    if (dest >= tree.Count())
+        return;
+    const TMixerDestination &d = tree.Get(dest);
+    scanDest = dest;
+    bindRecordingMaster(&window, d.Controls);
+    for (int c = 0; c < d.Connections.Count() && c + 2 <= static_cast<int>(window.strips.size()); ++c)
+        if (window.strip(c + 2).inUse())
+            bindRecordingSource(window.strip(c + 2), d.Connections.Get(c).Controls);
+}
+
+} // namespace
+
+void TForm1::Button4Click()
+{
+    busyState = 1;
+    // The destinations the windows show, and strips and dialog boxes enough
+    // for their lines.
+    Mixer->setMixerId(cardIndex);
+    chooseDestinations(Mixer->Destinations(), playDest, recDest);
+    const int playSources = sourceCount(Mixer, playDest);
+    const int recSources = sourceCount(Mixer, recDest);
+    makeStripsForLines(*this, *recording, *channels, playSources + 1, recSources + 1);
+
+    // Nothing of the last card's set-up stays: the steps below start from
+    // the same strips, switches and tone panel for every card.
+    linkPlaybackStrips(strips);
+    clearBindings(strips, recording->strips);
+    showBlankPlate(recording->strip(1));
+    showAllStrips(strips, recording->strips);
+    unbindTonePanel(*this);
+
+    // A playback strip whose line has no name is not in use.
     ComboBox2 = lineNames(Mixer, playDest);
     flagByNames(strips, ComboBox2);
+    nameDialog(*channels, entry(ComboBox2, 0), entry(lineNames(Mixer, recDest), 0), Mixer->ProductName());
 
-    // 7. The dialog's texts.
-    Form4->Label2->setText(entry(ComboBox2, 0));
-    Form4->Label3->setText(entry(lineNames(Mixer, recDest), 0));
-    Form4->Label14->setText(Mixer->ProductName());
-
-    // 8. The saved choices apply on the first run.
+    // The saved choices are read once, at the first discovery: the dialog
+    // has its boxes for this card by now, and the layout below already
+    // hides the strips they uncheck and shows the saved looks.
     if (firstScan)
         optionsClick();
 
-    // 9.-12. Playback visibility, layout, looks and width.
-    applyVisibleChannels(strips, ComboBox2, [](int s) { return Form4->playBox(s); });
-    std::vector<RowItem> row;
-    if (Form4->tuch->isChecked()) {
-        chatune->show();
-        row.push_back({chatune, nullptr});
-    } else {
-        chatune->hide();
-    }
-    addStrips(row, strips);
-    imageplayClick();
-    // The tone panel and the fixed strips.
-    const int playFixedWidth = slotsWidth(PlayStripCount + 1);
-    const int playWidth = rowWidth(row.size(), playSources, PlayStripCount, playFixedWidth);
-    setRow(std::move(row), playWidth, playFixedWidth);
-
-    // 13.-14. The same for the recording window, which has no tone panel.
+    layOutPlayback(*this, *channels, playSources);
+    // The recording window's names are read only now, from the card opened
+    // again.
     Mixer->setMixerId(cardIndex);
     ComboBox3 = lineNames(Mixer, recDest);
-    flagByNames(rec->strips, ComboBox3);
-    applyVisibleChannels(rec->strips, ComboBox3, [](int s) { return Form4->recBox(s); });
-    row.clear();
-    addStrips(row, rec->strips);
-    imagerecClick();
-    const int recFixedWidth = slotsWidth(RecStripCount);
-    const int recWidth = rowWidth(row.size(), recSources, RecStripCount, recFixedWidth);
-    rec->setRow(std::move(row), recWidth, recFixedWidth);
-    Form4->layOut();
+    layOutRecording(*recording, *channels, ComboBox3, recSources, [this] { imagerecClick(); });
+    channels->layOut();
 
-    // 15. The recording master is always bound, even when hidden.
+    // The first discovery is over; the recording master is always in use,
+    // even when hidden.
     firstScan = false;
-    rec->strip(1).cha->Tag = 0;
+    recording->strip(1).cha->Tag = 0;
 
-    // 16. Bind the lines' controls, through a mixer of its own.
+    // The switches and knobs keep in their Tags their control's position in
+    // its line's list, read here from a mixer of its own opened on the same
+    // card.
     TAudioMixer probe(this);
     probe.setMixerId(cardIndex);
-    const TMixerDestinations &tree = probe.Destinations();
-    if (playDest < tree.Count()) {
-        const TMixerDestination &d = tree.Get(playDest);
-        scanDest = playDest;
-        bindPlaybackLine(this, d.Controls, -1);
-        for (int c = 0; c < d.Connections.Count() && c + 2 <= static_cast<int>(strips.size()); ++c)
-            bindPlaybackLine(this, d.Connections.Get(c).Controls, c);
-    }
-    if (recDest < tree.Count()) {
-        const TMixerDestination &d = tree.Get(recDest);
-        scanDest = recDest;
-        bindRecordingMaster(rec, d.Controls);
-        for (int c = 0; c < d.Connections.Count() && c + 2 <= static_cast<int>(rec->strips.size()); ++c)
-            if (rec->strip(c + 2).inUse())
-                bindRecordingSource(rec->strip(c + 2), d.Connections.Get(c).Controls);
-    }
+    bindPlaybackLines(*this, probe.Destinations(), playDest);
+    bindRecordingLines(*recording, probe.Destinations(), recDest);
 }

@@ -1,6 +1,7 @@
 // Cursor dragging, the step buttons with their auto-repeat, and the wheel.
 
 #include "shell/globals.h"
+#include "strips/linkedmode.h"
 #include "strips/volumescale.h"
 #include "ui/mixerwindow.h"
 #include "ui/widgets.h"
@@ -30,11 +31,6 @@ Channel channelOf(Strip &s, bool right)
     if (right)
         return {s.rightPanel, s.rightCursor, s.rightGhost, s.rightTrack, s.rightEdit};
     return {s.leftPanel, s.leftCursor, s.leftGhost, s.leftTrack, s.mainEdit};
-}
-
-bool isLinked(const Strip &s)
-{
-    return s.linked->BevelInner() == TBevel::bvRaised;
 }
 
 } // namespace

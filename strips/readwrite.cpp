@@ -4,6 +4,7 @@
 
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
+#include "strips/linkedmode.h"
 #include "strips/volumescale.h"
 #include "ui/mixerwindow.h"
 #include "ui/widgets.h"
@@ -26,12 +27,12 @@ void placeCursor(TImage *cursor, TImage *ghost, int position)
     ghost->move(ghost->x(), position);
 }
 
+} // namespace
+
 bool isLinked(const Strip &s)
 {
     return s.linked->BevelInner() == TBevel::bvRaised;
 }
-
-} // namespace
 
 int TMixerWindow::destination() const
 {

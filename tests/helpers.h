@@ -217,6 +217,7 @@ inline std::string layoutCard(const CardLayout &layout)
 #include "ui/rec.h"
 
 #include <QTest>
+#include <QTimer>
 
 // The five windows running on virtual cards, as after a start.
 class WindowsTest : public ::testing::Test
@@ -249,6 +250,22 @@ protected:
 
     MessageRecorder messages;
     CountingDriver *driver = nullptr;
+};
+
+// The windows once the start-up is over, both mixers hidden as a session
+// with a tray starts them.
+class RunningTest : public WindowsTest
+{
+protected:
+    void startRunning(const std::string &card = layoutCard({}))
+    {
+        start({card});
+        Form1->Timer1Timer(); // the start-up is over
+        // Offscreen has no system tray, so the mixers came up: start hidden.
+        Form1->hide();
+        rec->hide();
+        Form1->Timer2->stop();
+    }
 };
 
 // Input the way the platform delivers it: through the window system of the
