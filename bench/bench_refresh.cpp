@@ -4,6 +4,7 @@
 #include "mixer/drivers/virtualdriver.h"
 #include "shell/entry.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "shell/messages.h"
 #include "ui/form1.h"
 #include "ui/rec.h"

@@ -441,21 +441,21 @@ void bindRecordingLines(Trec &window, const TMixerDestinations &tree, uint8_t de
 
 void TForm1::Button4Click()
 {
-    busyState = 1;
+    Busy busy;
     // The destinations the windows show, and strips and dialog boxes enough
     // for their lines.
     Mixer->setMixerId(cardIndex);
     chooseDestinations(Mixer->Destinations(), playDest, recDest);
     const int playSources = sourceCount(Mixer, playDest);
     const int recSources = sourceCount(Mixer, recDest);
-    makeStripsForLines(*this, *recording, *channels, playSources + 1, recSources + 1);
+    makeStripsForLines(*this, *recordingMixer(), *channels, playSources + 1, recSources + 1);
 
     // Nothing of the last card's set-up stays: the steps below start from
     // the same strips, switches and tone panel for every card.
     linkPlaybackStrips(strips);
-    clearBindings(strips, recording->strips);
-    showBlankPlate(recording->strip(1));
-    showAllStrips(strips, recording->strips);
+    clearBindings(strips, recordingMixer()->strips);
+    showBlankPlate(recordingMixer()->strip(1));
+    showAllStrips(strips, recordingMixer()->strips);
     unbindTonePanel(*this);
 
     // A playback strip whose line has no name is not in use.
@@ -474,13 +474,13 @@ void TForm1::Button4Click()
     // again.
     Mixer->setMixerId(cardIndex);
     ComboBox3 = lineNames(Mixer, recDest);
-    layOutRecording(*recording, *channels, ComboBox3, recSources, [this] { imagerecClick(); });
+    layOutRecording(*recordingMixer(), *channels, ComboBox3, recSources, [this] { imagerecClick(); });
     channels->layOut();
 
     // The first discovery is over; the recording master is always in use,
     // even when hidden.
     firstScan = false;
-    recording->strip(1).cha->Tag = 0;
+    recordingMixer()->strip(1).cha->Tag = 0;
 
     // The switches and knobs keep in their Tags their control's position in
     // its line's list, read here from a mixer of its own opened on the same
@@ -488,5 +488,5 @@ void TForm1::Button4Click()
     TAudioMixer probe(this);
     probe.setMixerId(cardIndex);
     bindPlaybackLines(*this, probe.Destinations(), playDest);
-    bindRecordingLines(*recording, probe.Destinations(), recDest);
+    bindRecordingLines(*recordingMixer(), probe.Destinations(), recDest);
 }

@@ -117,7 +117,7 @@ void TForm1::Button3Click()
     }
 
     // 8. Recording strips: separate for stereo lines, linked for mono ones.
-    for (Strip &s : recording->strips)
+    for (Strip &s : recordingMixer()->strips)
         if (s.inUse())
             layRecordingStrip(s, isStereo(Mixer, recDest, s.connection()));
 }

@@ -51,7 +51,7 @@ void TForm1::button2Click()
 
 bool TForm1::metersShown() const
 {
-    return isVisible() || (Form2 && Form2->isVisible());
+    return isVisible() || (overPeak && overPeak->isVisible());
 }
 
 void TForm1::watchMeteredLine()
@@ -127,17 +127,17 @@ void TForm1::meterLevels(int32_t left, int32_t right)
     const int nr = levelOf(right);
     // Each pass starts the large meters from level 0; a channel with a level
     // then shows it.
-    Form2->resetMeters(n == 0, nr == 0);
+    overPeak->resetMeters(n == 0, nr == 0);
     if (n > 0) {
         if (masterFraction > 0)
             master.peakLabel->hide();
         masterFraction = master.mainEdit->text().trimmed().toInt() / 99.0;
         // Levels above the scale's last mark show it at full scale.
         masterLeft = QStringLiteral("vuf%1").arg(std::min(n, 10));
-        Form2->LevelStep(TForm2::Left, n);
+        overPeak->LevelStep(TForm2::Left, n);
     }
     if (nr > 0) {
-        Form2->LevelStep(TForm2::Right, nr);
+        overPeak->LevelStep(TForm2::Right, nr);
         masterRight = QStringLiteral("vuf%1").arg(std::min(nr, 10));
     }
     // The master strip's pair falls to rest with the sound, as the large
@@ -160,8 +160,8 @@ void TForm1::drawMeters()
         if (!masterRight.isEmpty())
             master.vur->setPicture(masterRight);
     }
-    if (Form2->isVisible())
-        Form2->showLevels();
+    if (overPeak->isVisible())
+        overPeak->showLevels();
 }
 
 void TForm1::paceMeters()
@@ -180,14 +180,14 @@ void TMixerWindow::meterMouseDown(int number)
     const bool solo = s.solo && s.solo->Color() == clLime;
     meterSel = static_cast<int8_t>(number == 1 || solo ? -1 : number - 2);
     meterName = s.nameLabel->text();
-    Form1->watchMeteredLine();
-    Form2->meterPressed(playback);
+    playbackMixer()->watchMeteredLine();
+    overPeak->meterPressed(playback);
 }
 
 void TMixerWindow::meterMouseUp()
 {
     if (playback)
-        Form2->setFrame(QStringLiteral("fondverth"), QStringLiteral("fondvertv"));
+        overPeak->setFrame(QStringLiteral("fondverth"), QStringLiteral("fondvertv"));
     else
-        Form2->setFrame(QStringLiteral("bordrh"), QStringLiteral("bordrv"));
+        overPeak->setFrame(QStringLiteral("bordrh"), QStringLiteral("bordrv"));
 }

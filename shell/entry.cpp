@@ -4,6 +4,7 @@
 #include "mixer/drivers/virtualdriver.h"
 #include "shell/desktop.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "shell/listdevices.h"
 #include "shell/messages.h"
 #include "shell/remote.h"
@@ -153,21 +154,21 @@ namespace {
 // Tells each window the others it works with, as far as they exist yet.
 void linkWindows()
 {
-    Form1->recording = rec;
+    Form1->partner = rec;
     Form1->overPeak = Form2;
     Form1->channels = Form4;
     if (rec) {
-        rec->playback = Form1;
+        rec->partner = Form1;
         rec->overPeak = Form2;
         rec->channels = Form4;
     }
     if (Form2) {
-        Form2->playback = Form1;
-        Form2->recording = rec;
+        Form2->playbackMixer = Form1;
+        Form2->recordingMixer = rec;
     }
     if (Form4) {
-        Form4->playback = Form1;
-        Form4->recording = rec;
+        Form4->playbackMixer = Form1;
+        Form4->recordingMixer = rec;
         Form4->overPeak = Form2;
     }
 }

@@ -1,4 +1,5 @@
 #include "shell/globals.h"
+#include "shell/windows.h"
 
 TForm3 *Form3 = nullptr;
 TForm1 *Form1 = nullptr;

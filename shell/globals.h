@@ -1,5 +1,5 @@
-// The state the windows share, one instance per process, and the windows
-// themselves.
+// The state the windows share, one instance per process.  The windows
+// themselves are in shell/windows.h.
 #pragma once
 
 #include "mixer/busy.h"
@@ -8,18 +8,6 @@
 #include <QStringList>
 
 #include <cstdint>
-
-class TForm1;
-class Trec;
-class TForm2;
-class TForm3;
-class TForm4;
-
-extern TForm3 *Form3; // splash
-extern TForm1 *Form1; // playback mixer
-extern Trec *rec;     // recording mixer
-extern TForm2 *Form2; // over-peak window
-extern TForm4 *Form4; // visible-channels dialog
 
 // Selected mixer device, 0..4; every MixerId assignment of the main mixers
 // uses it.

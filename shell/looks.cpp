@@ -2,6 +2,7 @@
 // the look refreshes give to the strips in use.
 
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form4.h"

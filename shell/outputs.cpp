@@ -2,6 +2,7 @@
 
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "ui/form1.h"
 #include "ui/rec.h"
 #include "ui/widgets.h"

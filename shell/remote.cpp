@@ -4,6 +4,7 @@
 #include "shell/singleinstance.h"
 
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/rec.h"

@@ -5,6 +5,7 @@
 #include "mixer/drivers/mixerdriver.h"
 #include "shell/entry.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "shell/messages.h"
 #include "ui/form1.h"
 #include "ui/form3.h"

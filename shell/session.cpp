@@ -7,6 +7,7 @@
 
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/rec.h"

@@ -3,6 +3,7 @@
 
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "shell/outputs.h"
 #include "shell/messages.h"
 #include "ui/form1.h"

@@ -1,5 +1,16 @@
 #include "shell/volumekeys.h"
 
+#include "mixer/audiomixer.h"
+#include "shell/globals.h"
+#include "shell/windows.h"
+#include "strips/volumescale.h"
+#include "ui/form1.h"
+#include "ui/osd.h"
+#include "ui/panel.h"
+#include "ui/rec.h"
+#include "ui/widgets.h"
+
+#include <QAction>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -246,4 +257,63 @@ bool TVolumeKeys::nativeEventFilter(const QByteArray &eventType, void *message, 
             return true;
         }
     return false;
+}
+
+// ------------------------------------------------- what the keys do
+
+void TForm1::volumeKey(VolumeKey key)
+{
+    switch (key) {
+    case VolumeKey::Raise: TrayIconF1Wheel(1); break;
+    case VolumeKey::Lower: TrayIconF1Wheel(-1); break;
+    case VolumeKey::Mute: TrayIconF1MiddleClick(); break;
+    case VolumeKey::MicMute: {
+        Strip &master = rec->strip(1);
+        if (startingUp || busyState != 0 || !master.mute->isVisibleTo(rec) || !rec->Mixer->Connected())
+            return;
+        rec->muteMouseDown(1);
+        rec->panelMouseUp();
+        showVolume(rec, 1);
+        break;
+    }
+    }
+}
+
+void TForm1::updateVolumeKeys()
+{
+    if (startingUp)
+        return;
+    const bool wanted = rec->volumeKeysItem->isChecked();
+    const bool micMute = rec->strip(1).mute->isVisibleTo(rec);
+    // Taken up again only when that changes: a grab let go for a moment
+    // could go to another program meanwhile.
+    if (wanted == volumeKeys->active() && micMute == volumeKeysMic)
+        return;
+    volumeKeysMic = micMute;
+    volumeKeys->setActive(wanted, micMute);
+}
+
+void TForm1::showVolume(TMixerWindow *window, int s)
+{
+    Strip &strip = window->strip(s);
+    const QString name = strip.nameLabel->text().trimmed();
+    const int value = VolumeScale::editNumber(strip.mainEdit->text());
+    const bool muted = strip.mute->Color() != clSilver;
+    if (rec->notifyItem->isChecked()) {
+        QDBusInterface notifications(QStringLiteral("org.freedesktop.Notifications"),
+                                     QStringLiteral("/org/freedesktop/Notifications"),
+                                     QStringLiteral("org.freedesktop.Notifications"));
+        if (notifications.isValid()) {
+            const QString body =
+                muted ? QCoreApplication::translate("Tray", "%1, muted").arg(value) : QString::number(value);
+            QDBusReply<uint32_t> id = notifications.call(
+                QStringLiteral("Notify"), QStringLiteral("Sonvane"), lastNotification, QStringLiteral("audio-volume-medium"),
+                name, body, QStringList(), QVariantMap{{QStringLiteral("transient"), true}}, 1500);
+            if (id.isValid()) {
+                lastNotification = id.value();
+                return;
+            }
+        }
+    }
+    osd->showValue(name, value, muted, rec->BlackPlay1->isChecked(), rec->GreenSilver1->isChecked());
 }

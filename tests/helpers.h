@@ -213,6 +213,7 @@ inline std::string layoutCard(const CardLayout &layout)
 
 #include "shell/entry.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "ui/form1.h"
 #include "ui/rec.h"
 

@@ -4,6 +4,7 @@
 #include "shell/desktop.h"
 #include "shell/entry.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "shell/listdevices.h"
 #include "shell/report.h"
 #include "ui/widgets.h"

@@ -4,6 +4,7 @@
 #include "mixer/audiomixer.h"
 #include "shell/entry.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "shell/singleinstance.h"
 #include "ui/form1.h"
 #include "ui/form3.h"

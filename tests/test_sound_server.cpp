@@ -8,6 +8,7 @@
 #include "mixer/drivers/pulsedriver.h"
 #include "shell/entry.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "shell/listdevices.h"
 #include "ui/form1.h"
 #include "ui/form2.h"

@@ -5,6 +5,7 @@
 #include "helpers.h"
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/rec.h"

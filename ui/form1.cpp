@@ -202,3 +202,51 @@ void TForm1::Image2MouseDown()
 {
     frameLeft->hide();
 }
+
+void TForm1::FormCreate()
+{
+    firstScan = true;
+    startingUp = true;
+    for (Strip &s : strips)
+        s.cha->Tag = 1;
+    timerArmed = false;
+    hide();
+    volStep = 1;
+    cardIndex = 0;
+    hasRecVolume = false;
+    meterSel = static_cast<int8_t>(255);
+    hasTreble = false;
+    hasBass = false;
+    for (QWidget *w : std::initializer_list<QWidget *>{treplus, tremoins, basplus, bassmoins})
+        w->setEnabled(false);
+    // The windows are being made: the card's notices wait for the first
+    // set-up's end.
+    busyState = Busy::Routine;
+    Mixer->setMixerId(cardIndex);
+    holdLeft = 0;
+    holdRight = 0;
+    overPeakCount = 0;
+    setFrame(QStringLiteral("fondverth"), QStringLiteral("fondvertv"));
+    for (Strip &s : strips)
+        s.nameImage->setPicture(QStringLiteral("fondgris"));
+    Image5->setPicture(QStringLiteral("fondgris"));
+}
+
+void TForm1::hideEvent(QHideEvent *e)
+{
+    TMixerWindow::hideEvent(e);
+    showMasterState();
+    paceMeters();
+}
+
+void TForm1::showEvent(QShowEvent *e)
+{
+    TMixerWindow::showEvent(e);
+    paceMeters();
+}
+
+void TForm1::stripUpdated(int s)
+{
+    if (s == 1)
+        showMasterState();
+}

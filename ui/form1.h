@@ -37,10 +37,6 @@ class TForm1 : public TMixerWindow
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // The windows this one works with, set once all exist.
-    Trec *recording = nullptr;
-    TForm2 *overPeak = nullptr;
-    TForm4 *channels = nullptr;
 
     TAudioMixer *Mixer1 = nullptr; // device 1 (device 0 again with a single device)
 

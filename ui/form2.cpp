@@ -329,9 +329,9 @@ void TForm2::Timer6Timer()
 
 void TForm2::placeFirstTime()
 {
-    const QRect mixers = Form1->geometry().united(rec->geometry());
-    const QRect right(QPoint(mixers.right() + 5, Form1->y()), size());
-    const QRect left(QPoint(mixers.left() - 5 - width(), Form1->y()), size());
+    const QRect mixers = playbackMixer->geometry().united(recordingMixer->geometry());
+    const QRect right(QPoint(mixers.right() + 5, playbackMixer->y()), size());
+    const QRect left(QPoint(mixers.left() - 5 - width(), playbackMixer->y()), size());
     const QRect below(QPoint(mixers.center().x() - width() / 2, mixers.bottom() + 5), size());
     for (const QRect &r : {right, left, below})
         if (keptOnScreen(r) == r) {
@@ -347,24 +347,24 @@ void TForm2::showEvent(QShowEvent *e)
     Timer6->start();
     Timer6Timer();
     raise();
-    if (Form1)
-        Form1->paceMeters();
+    if (playbackMixer)
+        playbackMixer->paceMeters();
 }
 
 void TForm2::hideEvent(QHideEvent *e)
 {
     TSkinWindow::hideEvent(e);
     Timer6->stop();
-    if (Form1)
-        Form1->paceMeters();
+    if (playbackMixer)
+        playbackMixer->paceMeters();
 }
 
 void TForm2::changeEvent(QEvent *e)
 {
     TSkinWindow::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (rec)
-            rec->Timer1->stop();
+        if (recordingMixer)
+            recordingMixer->Timer1->stop();
         raise();
     }
 }

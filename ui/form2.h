@@ -29,8 +29,8 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
 
     // The mixers it stands beside, set once all windows exist.
-    TForm1 *playback = nullptr;
-    Trec *recording = nullptr;
+    TForm1 *playbackMixer = nullptr;
+    Trec *recordingMixer = nullptr;
 
     enum Channel { Left, Right };
 

@@ -1,6 +1,13 @@
 #include "ui/form4.h"
 
+#include "mixer/audiomixer.h"
+#include "shell/globals.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
 #include "ui/pictures.h"
+#include "ui/rec.h"
+#include "ui/smoothshow.h"
+#include "ui/trayicon.h"
 #include "ui/widgets.h"
 
 #include <QCoreApplication>
@@ -8,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -189,4 +197,54 @@ void TForm4::layOut()
     for (const char *corner : {"Panel4", "Panel5"})
         if (auto *p = findChild<TPanel *>(QLatin1String(corner), Qt::FindDirectChildrenOnly))
             p->move(p->x(), h - p->height());
+}
+
+// The start trigger: the first set-up and refresh, before the event loop
+// runs.  No mixer window is shown by it; the tray icons open them.
+void TForm4::FormCreate()
+{
+    {
+        Busy busy;
+        cardIndex = 0;
+        recordingMixer->Mixer->setMixerId(0);
+        playbackMixer->Mixer->setMixerId(0);
+        playbackMixer->Button1Click();
+    }
+    // The start-up is over: from here the card's notices count.
+    busyState = Busy::Idle;
+    playbackMixer->Button5Click();
+}
+
+void TForm4::SpeedButton1Click()
+{
+    {
+        Busy busy;
+        playbackMixer->Button1Click();
+    }
+    playbackMixer->Button5Click();
+    recordingMixer->TrayIconF1->setPicture(QStringLiteral("recino"));
+    playbackMixer->TrayIconF2->setPicture(QStringLiteral("recplayno"));
+    playbackMixer->TrayIconF1->setPicture(playbackMixer->soundPicture(true));
+    playbackMixer->SmoothShow1->arm(true);
+    recordingMixer->SmoothShow1->arm(true);
+    recordingMixer->SmoothShow1->run();
+    recordingMixer->show();
+    playbackMixer->Timer2->start();
+    hide();
+}
+
+void TForm4::Panel2Click()
+{
+    hide();
+}
+
+void TForm4::hideEvent(QHideEvent *e)
+{
+    TSkinWindow::hideEvent(e);
+    SmoothShow1->arm(false);
+    SmoothShow1->run();
+    for (TSkinWindow *w : std::initializer_list<TSkinWindow *>{recordingMixer, playbackMixer, overPeak})
+        w->setTopMost(true);
+    recordingMixer->startDocking();
+    overPeak->raise();
 }

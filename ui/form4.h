@@ -25,8 +25,8 @@ public:
     explicit TForm4(QWidget *parent = nullptr);
 
     // The windows whose strips it lists, set once all windows exist.
-    TForm1 *playback = nullptr;
-    Trec *recording = nullptr;
+    TForm1 *playbackMixer = nullptr;
+    Trec *recordingMixer = nullptr;
     TForm2 *overPeak = nullptr;
 
     TCheckBox *tuch = nullptr;                 // the tone panel

@@ -23,6 +23,16 @@
 
 #include <vector>
 
+TForm1 *TMixerWindow::playbackMixer()
+{
+    return static_cast<TForm1 *>(playback ? this : partner);
+}
+
+Trec *TMixerWindow::recordingMixer()
+{
+    return static_cast<Trec *>(playback ? partner : this);
+}
+
 TMixerWindow::TMixerWindow(const char *name, bool playback, int repeatInterval)
     : TSkinWindow(name), playback(playback)
 {
@@ -207,32 +217,6 @@ void TMixerWindow::buildTitleAndClose(const QString &titleHint, const QString &c
     }
 }
 
-void TMixerWindow::placeMixersDocked()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const int d = (Form1->width() - rec->width()) / 2;
-    if (Form1->centred && rec->centred) {
-        const int total = Form1->height() + rec->height();
-        Form1->move(area.center().x() - Form1->width() / 2, area.center().y() - total / 2);
-        rec->move(Form1->x() + d, Form1->y() + Form1->height());
-    } else if (rec->centred) { // the playback mixer has its saved place
-        rec->move(Form1->x() + d, Form1->y() + Form1->height());
-    } else if (Form1->centred) {
-        Form1->move(rec->x() - d, rec->y() - Form1->height());
-    }
-    Form1->centred = false;
-    rec->centred = false;
-}
-
-void TMixerWindow::FormActivate()
-{
-    if (rec->magnetOn())
-        rec->Timer1->start();
-}
-
 namespace {
 
 // A dark veil that takes every click and wheel turn over the strips, and
@@ -300,23 +284,6 @@ void TMixerWindow::showConnected(bool connected)
     offline->setGeometry(covered);
     offline->raise();
     offline->show();
-}
-
-void TMixerWindow::FormHide()
-{
-    rec->Timer1->stop();
-}
-
-// The platform may activate the other mixer before it tells this one that it
-// lost activation: docking goes on while either mixer is active.
-void TMixerWindow::FormDeactivate()
-{
-    endDrag();
-    endRepeat();
-    QWidget *active = QApplication::activeWindow();
-    if (active == Form1 || active == rec)
-        return;
-    rec->Timer1->stop();
 }
 
 void TMixerWindow::hideEvent(QHideEvent *e)

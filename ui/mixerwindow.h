@@ -22,6 +22,10 @@ class TImage;
 class TMaskEdit;
 class TPanel;
 class TSpeedButton;
+class TForm1;
+class TForm2;
+class TForm4;
+class Trec;
 
 class TMixerWindow : public TSkinWindow
 {
@@ -51,6 +55,14 @@ public:
     virtual void Panel108Click() {}
 
     const bool playback;
+    // The other mixer, the over-peak window and the visible-channels
+    // dialog, set once all windows exist.
+    TMixerWindow *partner = nullptr;
+    TForm2 *overPeak = nullptr;
+    TForm4 *channels = nullptr;
+    // The two mixers, whichever this one is.
+    TForm1 *playbackMixer();
+    Trec *recordingMixer();
     // The destination the strips show: playDest or recDest.
     int destination() const;
 
@@ -122,7 +134,7 @@ public:
 
     // Mixers that have no place yet open docked, playback above recording:
     // both in the middle of the screen, or one to the other's saved place.
-    static void placeMixersDocked();
+    void placeMixersDocked();
     void placeFirstTime() override { placeMixersDocked(); }
 
 protected:

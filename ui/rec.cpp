@@ -87,11 +87,11 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
         const QWidget *active = QApplication::activeWindow();
         if (!on || !magnetOn())
             Timer1->stop();
-        else if (active == this || active == Form1)
+        else if (active == this || active == partner)
             Timer1->start();
     });
     volumeKeysItem = item(PopupMenu, "volumeKeys", QCoreApplication::translate("RecMixer", "Volume keys"), true, true);
-    connect(volumeKeysItem, &QAction::toggled, this, [] { Form1->updateVolumeKeys(); });
+    connect(volumeKeysItem, &QAction::toggled, this, [this] { playbackMixer()->updateVolumeKeys(); });
     notifyItem = item(PopupMenu, "notifyVolume",
                       QCoreApplication::translate("RecMixer", "Volume as a desktop notification"), true, false);
     chanel = item(PopupMenu, "chanel", QCoreApplication::translate("RecMixer", "Visible channels"));
@@ -117,4 +117,13 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &Trec::Timer1Timer);
+}
+
+void Trec::FormCreate()
+{
+    for (Strip &s : strips)
+        s.cha->Tag = 1;
+    hide();
+    setFrame(QStringLiteral("bordrh"), QStringLiteral("bordrv"));
+    reverseLR = false;
 }

@@ -24,10 +24,6 @@ class Trec : public TMixerWindow
 public:
     explicit Trec(QWidget *parent = nullptr);
 
-    // The windows this one works with, set once all exist.
-    TForm1 *playback = nullptr;
-    TForm2 *overPeak = nullptr;
-    TForm4 *channels = nullptr;
 
     QMenu *PopupMenu = nullptr;
     std::array<QAction *, 5> card{}; // card1 ... card5

@@ -102,9 +102,11 @@ def describe_last_report():
         print("      %s: visible=%s at %s,%s" % (name, w.get("visible"), w.get("x"), w.get("y")))
     for w in windows(cls="sonvane"):
         try:
-            print("      X window", w, geometry(w))
+            print("      X window", w, geometry(w), "managed" if managed(w) else "not managed")
         except (subprocess.CalledProcessError, KeyError, ValueError):
             pass
+    print("      window manager:", "running" if subprocess.run(["pgrep", "-x", "openbox"], capture_output=True).returncode == 0
+          else "gone")
 
 
 def report_when(binary, test, timeout=None):

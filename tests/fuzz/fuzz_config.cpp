@@ -6,6 +6,7 @@
 #include "shell/config.h"
 #include "shell/entry.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "ui/form1.h"
 
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "fuzzhelpers.h"
 #include "shell/entry.h"
 #include "shell/globals.h"
+#include "shell/windows.h"
 #include "shell/report.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
