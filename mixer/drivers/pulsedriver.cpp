@@ -257,13 +257,11 @@ struct PulseMixerDriver::Impl
         self->partDone();
     }
 
-    static void sinkInfo(pa_context *, const pa_sink_info *info, int eol, void *data)
+    // What an output and an input have alike: the server's two records
+    // share these fields under the same names.
+    template <class Info>
+    static PulseItem deviceItem(const Info *info)
     {
-        auto *self = static_cast<Impl *>(data);
-        if (eol) {
-            self->partDone();
-            return;
-        }
         PulseItem i;
         i.index = info->index;
         i.name = QString::fromUtf8(info->name);
@@ -271,6 +269,17 @@ struct PulseMixerDriver::Impl
         i.volume = info->volume;
         i.map = info->channel_map;
         i.mute = info->mute;
+        return i;
+    }
+
+    static void sinkInfo(pa_context *, const pa_sink_info *info, int eol, void *data)
+    {
+        auto *self = static_cast<Impl *>(data);
+        if (eol) {
+            self->partDone();
+            return;
+        }
+        PulseItem i = deviceItem(info);
         i.monitor = QString::fromUtf8(info->monitor_source_name ? info->monitor_source_name : "");
         self->incoming.sinks.push_back(i);
     }
@@ -282,13 +291,7 @@ struct PulseMixerDriver::Impl
             self->partDone();
             return;
         }
-        PulseItem i;
-        i.index = info->index;
-        i.name = QString::fromUtf8(info->name);
-        i.label = QString::fromUtf8(info->description && *info->description ? info->description : info->name);
-        i.volume = info->volume;
-        i.map = info->channel_map;
-        i.mute = info->mute;
+        PulseItem i = deviceItem(info);
         i.isMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
         self->incoming.sources.push_back(i);
     }
