@@ -65,7 +65,7 @@ void layRecordingStrip(Strip &s, bool stereo)
 
 void TForm1::Button3Click()
 {
-    // 1.-3. The card and its destination list.
+    // The card and its destination list.
     Mixer->setMixerId(cardIndex);
     ComboBox1.clear();
     if (Mixer->DeviceCount() < 1) {
@@ -85,11 +85,11 @@ void TForm1::Button3Click()
     if (!ComboBox1.isEmpty())
         ComboBox1Change();
 
-    // 4. The playback title.
+    // The playback title.
     Mixer->setMixerId(cardIndex);
     Label14->setText(destinationName(Mixer, playDest) + QLatin1Char(' ') + Mixer->ProductName());
 
-    // 5. The recording name list.
+    // The recording name list.
     Mixer->setMixerId(cardIndex);
     ComboBox3.clear();
     if (recDest < Mixer->Destinations().Count()) {
@@ -99,11 +99,11 @@ void TForm1::Button3Click()
             ComboBox3 << lineName(dest.Connections.Get(c).LineInfo);
     }
 
-    // 6. Playback names, for every strip.
+    // Playback names, for every strip.
     for (Strip &s : strips)
         s.nameLabel->setText(s.number - 1 < ComboBox2.size() ? ComboBox2.at(s.number - 1).left(100) : QString());
 
-    // 7. A playback strip of a mono line loses its linked switch.
+    // A playback strip of a mono line loses its linked switch.
     for (Strip &s : strips) {
         if (!s.inUse())
             continue;
@@ -116,7 +116,7 @@ void TForm1::Button3Click()
         }
     }
 
-    // 8. Recording strips: separate for stereo lines, linked for mono ones.
+    // Recording strips: separate for stereo lines, linked for mono ones.
     for (Strip &s : recordingMixer()->strips)
         if (s.inUse())
             layRecordingStrip(s, isStereo(Mixer, recDest, s.connection()));
