@@ -45,7 +45,7 @@ wait_for '[ -s "$work/display" ]' || { echo "FAIL: Xvfb did not start"; exit 1; 
 export DISPLAY=":$(cat "$work/display")"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR
 
-openbox --sm-disable >/dev/null 2>&1 &
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
 desktop_pids+=($!)
 wait_for 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window' || { echo "FAIL: openbox did not start"; exit 1; }
 

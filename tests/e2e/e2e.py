@@ -102,11 +102,14 @@ def describe_last_report():
         print("      %s: visible=%s at %s,%s" % (name, w.get("visible"), w.get("x"), w.get("y")))
     for w in windows(cls="sonvane"):
         try:
-            print("      X window", w, geometry(w), "managed" if managed(w) else "not managed")
+            name = subprocess.run(["xdotool", "getwindowname", w], capture_output=True, text=True).stdout.strip()
+            print("      X window", w, repr(name), geometry(w), "managed" if managed(w) else "not managed")
         except (subprocess.CalledProcessError, KeyError, ValueError):
             pass
-    print("      window manager:", "running" if subprocess.run(["pgrep", "-x", "openbox"], capture_output=True).returncode == 0
-          else "gone")
+    print("      window manager:", "running" if window_manager_alive() else "gone")
+    wm_log = os.path.join(os.path.dirname(os.environ.get("XDG_RUNTIME_DIR", "/nonexistent")), "openbox.log")
+    if os.path.exists(wm_log):
+        print("      openbox said:", open(wm_log).read()[-2000:])
 
 
 def report_when(binary, test, timeout=None):
@@ -146,13 +149,25 @@ def managed(w):
     return "window id" in root and "=" in frame
 
 
+def window_manager_alive():
+    """Whether the window manager that said it runs still does: its check
+    window goes with it."""
+    root = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True, text=True).stdout
+    if "window id" not in root:
+        return False
+    check = root.split()[-1]
+    return subprocess.run(["xprop", "-id", check, "_NET_WM_NAME"], capture_output=True).returncode == 0
+
+
 def on_screen(r, window):
     """Whether the X server shows the mixer where the report puts it, managed
     by the window manager: a window Qt has just shown may not be mapped yet,
     and a click meant for it would reach what lies below."""
     for w in windows(name=MIXER_NAMES[window]):
         try:
-            if geometry(w)[:2] == (r[window]["x"], r[window]["y"]) and managed(w):
+            # Where the window manager has gone, nobody will take the window
+            # in: shown where the report says is all there is to wait for.
+            if geometry(w)[:2] == (r[window]["x"], r[window]["y"]) and (managed(w) or not window_manager_alive()):
                 return True
         except subprocess.CalledProcessError:
             pass
