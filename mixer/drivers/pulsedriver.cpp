@@ -30,6 +30,9 @@ struct PulseMixerDriver::Impl
         fetchTimer.setSingleShot(true);
         fetchTimer.setInterval(0);
         QObject::connect(&fetchTimer, &QTimer::timeout, &anchor, [this] { startFetch(); });
+        confirmTimer.setSingleShot(true);
+        confirmTimer.setInterval(100);
+        QObject::connect(&confirmTimer, &QTimer::timeout, &anchor, [this] { askAgain(ServerPart); });
         retryTimer.setSingleShot(true);
         retryTimer.setInterval(retryBase / 2);
         QObject::connect(&retryTimer, &QTimer::timeout, &anchor, [this] { connectContext(); });
@@ -73,6 +76,13 @@ struct PulseMixerDriver::Impl
     unsigned wanted = AllParts;
     uint64_t fetchSeq = 0;
     PulseState incoming;
+
+    // A default we chose, until the server says it is the default: PipeWire
+    // takes it in a moment later (its session manager decides), and may not
+    // announce that moment, so the server is asked again a few times.
+    QString askedSink, askedSource;
+    int confirmReads = 0;
+    QTimer confirmTimer;
 
     QTimer retryTimer;
     int retryBase = 1000, retryLimit = 4000;
@@ -134,6 +144,9 @@ struct PulseMixerDriver::Impl
         failed = true;
         peaks.close();
         fetchTimer.stop();
+        confirmTimer.stop();
+        askedSink.clear();
+        askedSource.clear();
         retryTimer.setInterval(std::min(retryTimer.interval() * 2, retryLimit));
         retryTimer.start();
         if (shownConnected) {
@@ -178,21 +191,42 @@ struct PulseMixerDriver::Impl
 
     static void subscribed(pa_context *, pa_subscription_event_type_t type, uint32_t, void *data)
     {
-        // A burst of events is one fetch: the timer runs once the burst has
-        // been read.
         auto *self = static_cast<Impl *>(data);
         switch (type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) {
         // An output that changes may have had applications moved to or
         // from it, which PipeWire does not always announce.
-        case PA_SUBSCRIPTION_EVENT_SINK: self->wanted |= SinkPart | StreamPart; break;
-        case PA_SUBSCRIPTION_EVENT_SOURCE: self->wanted |= SourcePart; break;
-        case PA_SUBSCRIPTION_EVENT_SINK_INPUT: self->wanted |= StreamPart; break;
-        default: self->wanted |= AllParts; break;
+        case PA_SUBSCRIPTION_EVENT_SINK: self->askAgain(SinkPart | StreamPart); break;
+        case PA_SUBSCRIPTION_EVENT_SOURCE: self->askAgain(SourcePart); break;
+        case PA_SUBSCRIPTION_EVENT_SINK_INPUT: self->askAgain(StreamPart); break;
+        default: self->askAgain(AllParts); break;
         }
-        if (self->fetching)
-            self->fetchAgain = true;
-        else if (!self->fetchTimer.isActive())
-            self->fetchTimer.start();
+    }
+
+    // A burst of events is one fetch: the timer runs once the burst has
+    // been read.
+    void askAgain(unsigned parts)
+    {
+        wanted |= parts;
+        if (fetching)
+            fetchAgain = true;
+        else if (!fetchTimer.isActive())
+            fetchTimer.start();
+    }
+
+    // Whether the defaults we chose are the server's by now; if not, it is
+    // asked again in a moment, up to confirmReads times.
+    void confirmDefaults()
+    {
+        if (!askedSink.isEmpty() && state.defaultSink == askedSink)
+            askedSink.clear();
+        if (!askedSource.isEmpty() && state.defaultSource == askedSource)
+            askedSource.clear();
+        if (askedSink.isEmpty() && askedSource.isEmpty())
+            confirmReads = 0;
+        else if (confirmReads > 0 && !confirmTimer.isActive()) {
+            --confirmReads;
+            confirmTimer.start();
+        }
     }
 
     // ------------------------------------------------------------ fetch
@@ -370,6 +404,7 @@ struct PulseMixerDriver::Impl
         };
         const bool endpointsChanged = endpointsOf(next) != endpointsOf(state);
         state = std::move(next);
+        confirmDefaults();
         if (productName.isEmpty())
             productName = state.server;
 
@@ -547,6 +582,9 @@ bool PulseMixerDriver::setDefaultEndpoint(uint32_t device, bool output, const QS
     pa_context *ctx = impl.context;
     Impl::unref(output ? pa_context_set_default_sink(ctx, name.constData(), nullptr, nullptr)
                        : pa_context_set_default_source(ctx, name.constData(), nullptr, nullptr));
+    (output ? impl.askedSink : impl.askedSource) = id;
+    impl.confirmReads = 30;
+    impl.confirmDefaults();
     if (!from || from == to)
         return true;
     if (output) {
