@@ -31,20 +31,20 @@ def messages(path):
     return found
 
 
-lupdate, cmake, generator, project = sys.argv[1:5]
+lupdate, cmake, generator, build_project = sys.argv[1:5]
 work = tempfile.mkdtemp()
-subprocess.run([cmake, "-DIN_FILE=" + project, "-DOUT_FILE=" + os.path.join(work, "sources.json"),
+subprocess.run([cmake, "-DIN_FILE=" + build_project, "-DOUT_FILE=" + os.path.join(work, "sources.json"),
                 "-P", generator], check=True)
 with open(os.path.join(work, "sources.json")) as f:
-    spec = json.load(f)
+    lupdate_project = json.load(f)
 copies = []
-for ts in spec["translations"]:
+for ts in lupdate_project["translations"]:
     copy = os.path.join(work, os.path.basename(ts))
     shutil.copy(ts, copy)
     copies.append((ts, copy))
-spec["translations"] = [c for _, c in copies]
+lupdate_project["translations"] = [c for _, c in copies]
 with open(os.path.join(work, "project.json"), "w") as f:
-    json.dump(spec, f)
+    json.dump(lupdate_project, f)
 subprocess.run([lupdate, "-project", os.path.join(work, "project.json"), "-no-obsolete", "-silent"], check=True)
 
 problems = 0
