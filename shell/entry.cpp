@@ -155,13 +155,13 @@ namespace {
 void linkWindows()
 {
     Form1->partner = rec;
-    Form1->overPeak = Form2;
-    Form1->channels = Form4;
-    if (rec) {
+    if (rec)
         rec->partner = Form1;
-        rec->overPeak = Form2;
-        rec->channels = Form4;
-    }
+    for (TMixerWindow *mixer : std::initializer_list<TMixerWindow *>{Form1, rec})
+        if (mixer) {
+            mixer->overPeak = Form2;
+            mixer->channels = Form4;
+        }
     if (Form2) {
         Form2->playbackMixer = Form1;
         Form2->recordingMixer = rec;

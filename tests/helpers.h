@@ -273,6 +273,8 @@ protected:
 // widget's top-level window, so Qt's hit-testing, implicit mouse grab,
 // propagation and focus handling all take part.  Points are in the
 // widget's own coordinates.
+#include <QAction>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -365,6 +367,33 @@ inline void dragKnob(QWidget *knob, int dy)
     press(knob, middle);
     move(knob, middle + QPoint(0, dy));
     release(knob, middle + QPoint(0, dy));
+}
+// Chooses an item of a menu as a user does: the menu opened, and the item
+// clicked where it shows, through the submenu that holds it if need be.
+inline void choose(QMenu *menu, QAction *item)
+{
+    if (!menu->isVisible()) {
+        menu->popup(QPoint(10, 10));
+        if (!QTest::qWaitForWindowExposed(menu)) {
+            ADD_FAILURE() << "the menu " << menu->objectName().toStdString() << " did not open";
+            return;
+        }
+    }
+    if (!menu->actions().contains(item)) {
+        for (QAction *entry : menu->actions())
+            if (QMenu *sub = entry->menu(); sub && sub->actions().contains(item)) {
+                QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+                if (!QTest::qWaitForWindowExposed(sub)) {
+                    ADD_FAILURE() << "the submenu " << sub->objectName().toStdString() << " did not open";
+                    return;
+                }
+                choose(sub, item);
+                return;
+            }
+        ADD_FAILURE() << item->objectName().toStdString() << " is in no menu here";
+        return;
+    }
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
 
 } // namespace UserInput

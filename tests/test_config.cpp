@@ -158,13 +158,13 @@ TEST_F(Configuration, SaveAndReadBack)
     Form4->box(13)->setChecked(false);
     Form4->tuch->setChecked(false);
     rec->magnet->setChecked(false);
-    rec->Silverborders1Click();
-    rec->BlackRec1Click();
+    UserInput::choose(rec->PopupMenu, rec->Silverborders1);
+    UserInput::choose(rec->PopupMenu, rec->BlackRec1);
     Form1->move(-12, 40);
     rec->move(0, 500);
     rec->volumeKeysItem->setChecked(false);
     rec->notifyItem->setChecked(true);
-    rec->saveClick();
+    UserInput::choose(rec->PopupMenu, rec->save);
     EXPECT_EQ(messages.texts, std::vector<QString>{"Your new configuration is saved..."});
     EXPECT_TRUE(Form1->topMost());
     EXPECT_EQ(readConfig(),
@@ -196,7 +196,7 @@ TEST_F(Configuration, TheChecksOfGrownStripsFollowTheDesignsFlags)
     start({large, small});
     Form4->playBox(14)->setChecked(false);
     Form4->recBox(12)->setChecked(false);
-    rec->saveClick();
+    UserInput::choose(rec->PopupMenu, rec->save);
     EXPECT_EQ(lineTwo(), all + " 101 101");
     destroyWindows();
 
@@ -216,9 +216,9 @@ TEST_F(Configuration, TheChecksOfGrownStripsFollowTheDesignsFlags)
     // On a card without those strips the marks are kept and saved again, and
     // the strips take them when they come.
     start({small, large});
-    rec->saveClick();
+    UserInput::choose(rec->PopupMenu, rec->save);
     EXPECT_EQ(lineTwo(), all + " 101 101");
-    rec->cardClick(2);
+    UserInput::choose(rec->PopupMenu, rec->card[1]);
     EXPECT_FALSE(Form4->playBox(14)->isChecked());
     EXPECT_EQ(Form1->strip(14).cha->Tag, 1);
     EXPECT_TRUE(Form4->playBox(15)->isChecked());
@@ -258,7 +258,7 @@ TEST_F(Configuration, AnEmptyHeaderIsWrittenBackEmpty)
     QFile::remove(configPath());
     configHeader.clear();
     startRunning();
-    rec->saveClick();
+    UserInput::choose(rec->PopupMenu, rec->save);
     EXPECT_TRUE(readConfig().startsWith("\r\n11111111111111111111111\r\n1111\r\n"));
 }
 
@@ -276,7 +276,7 @@ TEST_F(Configuration, AFailedSaveLosesNothing)
     rlimit tiny = saved;
     tiny.rlim_cur = 8;
     setrlimit(RLIMIT_FSIZE, &tiny);
-    rec->saveClick();
+    UserInput::choose(rec->PopupMenu, rec->save);
     setrlimit(RLIMIT_FSIZE, &saved);
 
     ASSERT_EQ(messages.texts.size(), 1u);
@@ -287,7 +287,7 @@ TEST_F(Configuration, AFailedSaveLosesNothing)
     EXPECT_TRUE(rec->topMost());
 
     messages.texts.clear();
-    withBlockedFolder([] { rec->saveClick(); });
+    withBlockedFolder([] { UserInput::choose(rec->PopupMenu, rec->save); });
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_TRUE(messages.texts[0].startsWith("Cannot make the folder")) << messages.texts[0].toStdString();
 }
@@ -326,7 +326,7 @@ TEST_F(Configuration, AFileNotReadWholeIsKeptAsBakAtTheNextSave)
         EXPECT_TRUE(messages.texts[0].contains(c.reason)) << messages.texts[0].toStdString();
         EXPECT_TRUE(messages.texts[0].contains(backupPath())) << messages.texts[0].toStdString();
 
-        rec->saveClick();
+        UserInput::choose(rec->PopupMenu, rec->save);
         QFile kept(backupPath());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), c.file) << "the old file is kept whole";
@@ -334,7 +334,7 @@ TEST_F(Configuration, AFileNotReadWholeIsKeptAsBakAtTheNextSave)
 
         // Kept once: the next save only replaces the new file.
         QFile::remove(backupPath());
-        rec->saveClick();
+        UserInput::choose(rec->PopupMenu, rec->save);
         EXPECT_FALSE(QFile::exists(backupPath()));
         destroyWindows();
     }
@@ -356,7 +356,7 @@ TEST_F(Configuration, ALinkedFileIsSavedInPlaceOfItsTarget)
     startRunning();
     EXPECT_EQ(configHeader, "Linked");
     Form1->move(77, 88);
-    rec->saveClick();
+    UserInput::choose(rec->PopupMenu, rec->save);
     EXPECT_EQ(messages.texts, std::vector<QString>{"Your new configuration is saved..."});
     EXPECT_EQ(QFileInfo(configPath()).symLinkTarget(), target) << "the link stays a link";
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -365,7 +365,7 @@ TEST_F(Configuration, ALinkedFileIsSavedInPlaceOfItsTarget)
 
     // A link whose target is gone makes the target.
     QFile::remove(target);
-    rec->saveClick();
+    UserInput::choose(rec->PopupMenu, rec->save);
     EXPECT_TRUE(QFileInfo(target).isFile());
     EXPECT_EQ(QFileInfo(configPath()).symLinkTarget(), target);
 }
@@ -398,7 +398,7 @@ TEST_F(Configuration, ASpecialFileIsNeitherWaitedForNorReplaced)
         EXPECT_EQ(messages.types[0], TMsgDlgType::mtError);
         EXPECT_EQ(messages.texts[0], QStringLiteral("Cannot read %1: it is %2, not a regular file").arg(path, c.kind));
 
-        rec->saveClick();
+        UserInput::choose(rec->PopupMenu, rec->save);
         ASSERT_EQ(messages.texts.size(), 2u);
         EXPECT_EQ(messages.types[1], TMsgDlgType::mtError);
         EXPECT_EQ(messages.texts[1], QStringLiteral("Cannot save %1: %2 is %3, not a regular file; it is left as it is")
@@ -418,7 +418,7 @@ TEST_F(Configuration, PositionsFarBeyondAnyScreenAreClamped)
     start({layoutCard({})});
     EXPECT_EQ(Form1->pos(), QPoint(PositionLimit, -PositionLimit));
     EXPECT_EQ(rec->pos(), QPoint(PositionLimit, -PositionLimit));
-    rec->saveClick();
+    UserInput::choose(rec->PopupMenu, rec->save);
     EXPECT_TRUE(readConfig().endsWith("1000000\r\n-1000000\r\n1000000\r\n-1000000\r\n10\r\n"));
     // Showing and docking do their sums without overflow (the sanitizer
     // build checks them), and the windows come on screen.

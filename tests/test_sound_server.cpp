@@ -659,10 +659,7 @@ TEST_P(SoundServer, AServerThatComesLateIsTakenUpAndOneThatGoesSaysSo)
     EXPECT_EQ(messages.texts[0], "No mixer present in the system !");
     // Choosing "Audio card 1" from the menu says nothing more: once is
     // enough.
-    rec->PopupMenu->popup(QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(rec->PopupMenu));
-    QTest::mouseClick(rec->PopupMenu->windowHandle(), Qt::LeftButton, {},
-                      rec->PopupMenu->actionGeometry(rec->card[0]).center());
+    UserInput::choose(rec->PopupMenu, rec->card[0]);
     EXPECT_TRUE(QTest::qWaitFor([] { return rec->isVisible(); }, 30000)) << "the card was chosen";
     EXPECT_EQ(messages.texts.size(), 1u);
 
