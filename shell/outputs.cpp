@@ -49,14 +49,15 @@ void fillEndpointItems(QMenu *menu, QAction *before, std::vector<QAction *> &ite
         bool output;
         const char *heading;
         const char *name;
-    } groups[] = {{true, "Outputs", "outputs"}, {false, "Inputs", "inputs"}};
+    } groups[] = {{true, QT_TRANSLATE_NOOP("Tray", "Outputs"), "outputs"},
+                  {false, QT_TRANSLATE_NOOP("Tray", "Inputs"), "inputs"}};
     for (const auto &g : groups) {
         // Nothing to choose from a server that is away.
         const std::vector<SoundEndpoint> endpoints
             = Form1->Mixer->Connected() ? Form1->Mixer->Endpoints(g.output) : std::vector<SoundEndpoint>();
         if (endpoints.empty())
             continue;
-        auto *heading = new QAction(QLatin1String(g.heading), menu);
+        auto *heading = new QAction(QCoreApplication::translate("Tray", g.heading), menu);
         heading->setObjectName(QLatin1String(g.name));
         heading->setEnabled(false);
         QFont bold = heading->font();

@@ -221,11 +221,11 @@ void TForm1::showMasterState()
         return;
     // Shown, or about to be by the show timer.
     TrayIconF1->setPicture(soundPicture(isVisible() || Timer2->isActive()));
-    QString tip = playIconHint() + QStringLiteral("\nMaster: ") + strip(1).mainEdit->text();
+    QString tip = playIconHint() + QCoreApplication::translate("Tray", "\nMaster: ") + strip(1).mainEdit->text();
     if (masterMuted())
-        tip += QStringLiteral(", muted");
+        tip += QCoreApplication::translate("Tray", ", muted");
     if (Mixer->DeviceCount() > 0 && !Mixer->Connected())
-        tip += QStringLiteral(", not connected");
+        tip += QCoreApplication::translate("Tray", ", not connected");
     if (tip != TrayIconF1->toolTip())
         TrayIconF1->setToolTip(tip);
 }

@@ -2,9 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Channels</name>
+    <message>
+        <location filename="../ui/form4.cpp" line="+78"/>
+        <source>       Select the channels that you want to see in Sonvane.</source>
+        <translation>       Wählen Sie die Kanäle, die Sonvane zeigen soll.</translation>
+    </message>
+</context>
+<context>
     <name>ChannelsDialog</name>
     <message>
-        <location filename="../ui/form4.cpp" line="+87"/>
+        <location line="+17"/>
         <source>Play Channel</source>
         <translation>Wiedergabekanäle</translation>
     </message>
@@ -70,7 +78,7 @@
 <context>
     <name>Messages</name>
     <message>
-        <location filename="../shell/config.cpp" line="+122"/>
+        <location filename="../shell/config.cpp" line="+123"/>
         <source>it holds binary data (byte %1 at offset %2)</source>
         <translation>sie enthält Binärdaten (Byte %1 an Position %2)</translation>
     </message>
@@ -131,12 +139,12 @@
         <translation>%1 kann nicht gespeichert werden: %2</translation>
     </message>
     <message>
-        <location filename="../shell/entry.cpp" line="+269"/>
+        <location filename="../shell/entry.cpp" line="+300"/>
         <source>Sonvane is already loaded...</source>
         <translation>Sonvane läuft bereits...</translation>
     </message>
     <message>
-        <location filename="../shell/setup.cpp" line="+141"/>
+        <location filename="../shell/setup.cpp" line="+140"/>
         <source>Your System Sound-Cards has changed outside Sonvane. You have to terminate Sonvane and reload it again...</source>
         <translation>Die Soundkarten des Systems wurden außerhalb von Sonvane geändert. Sie müssen Sonvane beenden und neu starten...</translation>
     </message>
@@ -144,7 +152,7 @@
 <context>
     <name>Mixer</name>
     <message>
-        <location filename="../ui/mixerwindow.cpp" line="+53"/>
+        <location filename="../ui/mixerwindow.cpp" line="+63"/>
         <source>Click to see the channels on the left...</source>
         <translation>Klicken, um die Kanäle links anzuzeigen...</translation>
     </message>
@@ -159,9 +167,14 @@
         <translation>&lt;-- hier klicken, um den Mixer zu verschieben --&gt;</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+34"/>
         <source>Not connected: the sound device is gone. Nothing is changed until it comes back...</source>
         <translation>Nicht verbunden: Das Audiogerät ist nicht mehr da. Bis zu seiner Rückkehr wird nichts geändert...</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source> (not connected)</source>
+        <translation> (nicht verbunden)</translation>
     </message>
 </context>
 <context>
@@ -368,12 +381,12 @@
 <context>
     <name>Strip</name>
     <message>
-        <location filename="../binding/discovery.cpp" line="+271"/>
+        <location filename="../binding/discovery.cpp" line="+279"/>
         <location filename="../binding/strip.cpp" line="+89"/>
         <location line="+6"/>
         <location line="+4"/>
-        <location filename="../shell/outputs.cpp" line="+160"/>
-        <location filename="../strips/toggles.cpp" line="+95"/>
+        <location filename="../shell/outputs.cpp" line="+162"/>
+        <location filename="../strips/toggles.cpp" line="+94"/>
         <source>L+R</source>
         <translation>L+R</translation>
     </message>
@@ -392,7 +405,7 @@
         <translation>Hier können Sie die linke Lautstärke eingeben... </translation>
     </message>
     <message>
-        <location filename="../binding/discovery.cpp" line="-165"/>
+        <location filename="../binding/discovery.cpp" line="-172"/>
         <source>Turn the knob to ajust the bass volume...</source>
         <translation>Drehen Sie den Regler, um die Bässe einzustellen...</translation>
     </message>
@@ -541,7 +554,7 @@ Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
 <context>
     <name>Tray</name>
     <message>
-        <location filename="../shell/tray.cpp" line="+286"/>
+        <location filename="../shell/menu.cpp" line="+38"/>
         <source>Your new configuration is saved...</source>
         <translation>Ihre neuen Einstellungen sind gespeichert...</translation>
     </message>
@@ -551,14 +564,41 @@ Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
         <translation>Möchten Sie Ihre Einstellungen vor dem Beenden speichern?</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location filename="../shell/volumekeys.cpp" line="+308"/>
         <source>%1, muted</source>
         <translation>%1, stumm</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location filename="../shell/tray.cpp" line="+215"/>
         <source>Click to show/hide the play mixer, 2x click mute/nomute all.</source>
         <translation>Klicken, um den Wiedergabemixer ein-/auszublenden; Doppelklick schaltet alles stumm bzw. wieder laut.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>
+Master: </source>
+        <translation>
+Gesamt: </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>, muted</source>
+        <translation>, stumm</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>, not connected</source>
+        <translation>, nicht verbunden</translation>
+    </message>
+    <message>
+        <location filename="../shell/outputs.cpp" line="-134"/>
+        <source>Outputs</source>
+        <translation>Ausgänge</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Inputs</source>
+        <translation>Eingänge</translation>
     </message>
 </context>
 <context>
@@ -604,12 +644,23 @@ Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
         <translation>Klicken, um die Zahl der Übersteuerungen auf 0 zurückzusetzen...</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+2"/>
+        <location line="+13"/>
+        <source> No Over-Peak detected...</source>
+        <translation> Keine Übersteuerung...</translation>
+    </message>
+    <message>
+        <location line="-9"/>
         <source>Click to view list of peak...</source>
         <translation>Klicken, um die Liste der Spitzen anzuzeigen...</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+10"/>
+        <source>2xClick to hide the list , click to see the peaks...</source>
+        <translation>Doppelklick blendet die Liste aus, Klick zeigt die Spitzen...</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>Click to hide the VU...</source>
         <translation>Klicken, um die Aussteuerungsanzeige auszublenden...</translation>
     </message>
@@ -627,6 +678,12 @@ Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
         <location line="+0"/>
         <source>R </source>
         <translation>R </translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <location line="+1"/>
+        <source> No Over-peak detected...</source>
+        <translation> Keine Übersteuerung...</translation>
     </message>
 </context>
 </TS>

@@ -2,9 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>Channels</name>
+    <message>
+        <location filename="../ui/form4.cpp" line="+78"/>
+        <source>       Select the channels that you want to see in Sonvane.</source>
+        <translation>       Choisissez les canaux à afficher dans Sonvane.</translation>
+    </message>
+</context>
+<context>
     <name>ChannelsDialog</name>
     <message>
-        <location filename="../ui/form4.cpp" line="+87"/>
+        <location line="+17"/>
         <source>Play Channel</source>
         <translation>Canaux de lecture</translation>
     </message>
@@ -70,7 +78,7 @@
 <context>
     <name>Messages</name>
     <message>
-        <location filename="../shell/config.cpp" line="+122"/>
+        <location filename="../shell/config.cpp" line="+123"/>
         <source>it holds binary data (byte %1 at offset %2)</source>
         <translation>il contient des données binaires (octet %1 à la position %2)</translation>
     </message>
@@ -131,12 +139,12 @@
         <translation>Impossible d’enregistrer %1 : %2</translation>
     </message>
     <message>
-        <location filename="../shell/entry.cpp" line="+269"/>
+        <location filename="../shell/entry.cpp" line="+300"/>
         <source>Sonvane is already loaded...</source>
         <translation>Sonvane est déjà lancé...</translation>
     </message>
     <message>
-        <location filename="../shell/setup.cpp" line="+141"/>
+        <location filename="../shell/setup.cpp" line="+140"/>
         <source>Your System Sound-Cards has changed outside Sonvane. You have to terminate Sonvane and reload it again...</source>
         <translation>Les cartes son du système ont changé en dehors de Sonvane. Vous devez quitter Sonvane et le relancer...</translation>
     </message>
@@ -144,7 +152,7 @@
 <context>
     <name>Mixer</name>
     <message>
-        <location filename="../ui/mixerwindow.cpp" line="+53"/>
+        <location filename="../ui/mixerwindow.cpp" line="+63"/>
         <source>Click to see the channels on the left...</source>
         <translation>Cliquez pour voir les canaux de gauche...</translation>
     </message>
@@ -159,9 +167,14 @@
         <translation>&lt;-- cliquez ici pour déplacer la table --&gt;</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+34"/>
         <source>Not connected: the sound device is gone. Nothing is changed until it comes back...</source>
         <translation>Non connecté : le périphérique audio a disparu. Rien n&apos;est modifié jusqu&apos;à son retour...</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source> (not connected)</source>
+        <translation> (non connecté)</translation>
     </message>
 </context>
 <context>
@@ -368,12 +381,12 @@
 <context>
     <name>Strip</name>
     <message>
-        <location filename="../binding/discovery.cpp" line="+271"/>
+        <location filename="../binding/discovery.cpp" line="+279"/>
         <location filename="../binding/strip.cpp" line="+89"/>
         <location line="+6"/>
         <location line="+4"/>
-        <location filename="../shell/outputs.cpp" line="+160"/>
-        <location filename="../strips/toggles.cpp" line="+95"/>
+        <location filename="../shell/outputs.cpp" line="+162"/>
+        <location filename="../strips/toggles.cpp" line="+94"/>
         <source>L+R</source>
         <translation>L+R</translation>
     </message>
@@ -392,7 +405,7 @@
         <translation>Vous pouvez saisir ici le volume gauche... </translation>
     </message>
     <message>
-        <location filename="../binding/discovery.cpp" line="-165"/>
+        <location filename="../binding/discovery.cpp" line="-172"/>
         <source>Turn the knob to ajust the bass volume...</source>
         <translation>Tournez le bouton pour régler le niveau des graves...</translation>
     </message>
@@ -541,7 +554,7 @@ Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
 <context>
     <name>Tray</name>
     <message>
-        <location filename="../shell/tray.cpp" line="+286"/>
+        <location filename="../shell/menu.cpp" line="+38"/>
         <source>Your new configuration is saved...</source>
         <translation>Votre nouvelle configuration est enregistrée...</translation>
     </message>
@@ -551,14 +564,41 @@ Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
         <translation>Voulez-vous enregistrer votre configuration avant de quitter ?</translation>
     </message>
     <message>
-        <location line="+87"/>
+        <location filename="../shell/volumekeys.cpp" line="+308"/>
         <source>%1, muted</source>
         <translation>%1, en sourdine</translation>
     </message>
     <message>
-        <location line="+34"/>
+        <location filename="../shell/tray.cpp" line="+215"/>
         <source>Click to show/hide the play mixer, 2x click mute/nomute all.</source>
         <translation>Cliquez pour afficher/masquer la table de lecture, double-clic pour couper/rétablir tout le son.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>
+Master: </source>
+        <translation>
+Principal : </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>, muted</source>
+        <translation>, muet</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>, not connected</source>
+        <translation>, non connecté</translation>
+    </message>
+    <message>
+        <location filename="../shell/outputs.cpp" line="-134"/>
+        <source>Outputs</source>
+        <translation>Sorties</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Inputs</source>
+        <translation>Entrées</translation>
     </message>
 </context>
 <context>
@@ -604,12 +644,23 @@ Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
         <translation>Cliquez pour remettre à 0 le nombre de saturations...</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+2"/>
+        <location line="+13"/>
+        <source> No Over-Peak detected...</source>
+        <translation> Aucune saturation...</translation>
+    </message>
+    <message>
+        <location line="-9"/>
         <source>Click to view list of peak...</source>
         <translation>Cliquez pour voir la liste des crêtes...</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+10"/>
+        <source>2xClick to hide the list , click to see the peaks...</source>
+        <translation>Double clic pour masquer la liste, clic pour voir les crêtes...</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>Click to hide the VU...</source>
         <translation>Cliquez pour masquer le VU-mètre...</translation>
     </message>
@@ -627,6 +678,12 @@ Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
         <location line="+0"/>
         <source>R </source>
         <translation>D </translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <location line="+1"/>
+        <source> No Over-peak detected...</source>
+        <translation> Aucune saturation...</translation>
     </message>
 </context>
 </TS>

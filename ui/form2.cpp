@@ -107,7 +107,7 @@ TForm2::TForm2(QWidget *parent) : TSkinWindow("Form2", parent)
     Button6->setGeometry(102, 3, 52, 19);
     Button6->setToolTip(QCoreApplication::translate("VU", "Click to reset the number of over-peak to 0..."));
     connect(Button6, &QPushButton::clicked, this, &TForm2::Button6Click);
-    SpeedButton1 = new QPushButton(QStringLiteral(" No Over-Peak detected..."), overPeakBar);
+    SpeedButton1 = new QPushButton(QCoreApplication::translate("VU", " No Over-Peak detected..."), overPeakBar);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setGeometry(158, 3, 256, 19);
     SpeedButton1->setFlat(true);
@@ -120,8 +120,8 @@ TForm2::TForm2(QWidget *parent) : TSkinWindow("Form2", parent)
     // The list shows events; it takes no typed ones.
     ComboBox4->lineEdit()->setReadOnly(true);
     ComboBox4->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox4->setEditText(QStringLiteral(" No Over-Peak detected..."));
-    ComboBox4->setToolTip(QStringLiteral("2xClick to hide the list , click to see the peaks..."));
+    ComboBox4->setEditText(QCoreApplication::translate("VU", " No Over-Peak detected..."));
+    ComboBox4->setToolTip(QCoreApplication::translate("VU", "2xClick to hide the list , click to see the peaks..."));
     QPalette silver = ComboBox4->palette();
     silver.setColor(QPalette::Base, toQColor(clSilver));
     silver.setColor(QPalette::Button, toQColor(clSilver));
@@ -273,8 +273,8 @@ void TForm2::Button6Click()
     overPeakCount = 0;
     Label17->setText(QStringLiteral("0"));
     ComboBox4->clear();
-    ComboBox4->setEditText(QStringLiteral(" No Over-peak detected..."));
-    SpeedButton1->setText(QStringLiteral(" No Over-peak detected..."));
+    ComboBox4->setEditText(QCoreApplication::translate("VU", " No Over-peak detected..."));
+    SpeedButton1->setText(QCoreApplication::translate("VU", " No Over-peak detected..."));
 }
 
 void TForm2::SpeedButton1Click()

@@ -75,7 +75,7 @@ int rowsShown(int fixed, const std::vector<TCheckBox *> &extra)
 
 TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
 {
-    setWindowTitle(QStringLiteral("       Select the channels that you want to see in Sonvane."));
+    setWindowTitle(QCoreApplication::translate("Channels", "       Select the channels that you want to see in Sonvane."));
     resize(520, 352);
     buildFrame(25, 15, 15);
     setFrame(QStringLiteral("fondgris"), QStringLiteral("fondgrisv"));

@@ -243,17 +243,22 @@ protected:
     void wheelEvent(QWheelEvent *e) override { e->accept(); }
 };
 
-const QString NotConnected = QStringLiteral(" (not connected)");
+// What the title says while the device is away.
+QString notConnected()
+{
+    return QCoreApplication::translate("Mixer", " (not connected)");
+}
 
 } // namespace
 
 void TMixerWindow::showConnected(bool connected)
 {
     QString title = Label14->text();
-    if (title.endsWith(NotConnected))
-        title.chop(NotConnected.size());
+    const QString away = notConnected();
+    if (title.endsWith(away))
+        title.chop(away.size());
     if (!connected)
-        title += NotConnected;
+        title += away;
     if (title != Label14->text())
         Label14->setText(title);
 
