@@ -58,7 +58,8 @@ struct ClassicWindows
         Form1->meterTimer->stop();
         if (shown) {
             Form1->show();
-            QTest::qWaitForWindowExposed(Form1);
+            if (!QTest::qWaitForWindowExposed(Form1))
+                qWarning("the playback window never showed: the shown figures are a hidden window's");
         }
         QCoreApplication::processEvents();
         Form1->meterTimer->stop();

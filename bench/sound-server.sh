@@ -9,6 +9,9 @@
 #                      splash), volumeicon, pnmixer and pasystray
 #   streams come & go  short streams start about 5 times a second:
 #                      Sonvane --show play,vu and pavucontrol
+#   quiet in tray      nothing playing, the output asleep: Sonvane with no
+#                      window (it keeps the output's monitor open, so that
+#                      the next sound's start is measured) and volumeicon
 #
 # Each program runs alone with the server, so what the server spends beyond
 # its own baseline (the same streams, no program; measured before and after
@@ -25,13 +28,13 @@
 #
 # seconds is the length of each measure (10 by default); both servers run
 # unless one is named.  --only runs just the cases named (meter, hidden,
-# streams), each with the baseline of its load, and leaves out the Google
+# streams, quiet), each with the baseline of its load, and leaves out the Google
 # Benchmarks, so that looking into one case does not cost the whole run.
 # --threads adds, under each of Sonvane's rows, its wake-ups/s thread by
 # thread (voluntary and involuntary switches), to tell which thread wakes.
 # SONVANE_BIN names the binary to measure (build/sonvane by default): a copy
 # is not relinked under the measure by a build in the same tree.  Each
-# server takes 12 measures plus start-ups: about 2.5 minutes a server at
+# server takes 16 measures plus start-ups: about 3.5 minutes a server at
 # 10 s.
 set -uo pipefail
 # A binary named relative to where the script was started from, before it
@@ -41,7 +44,7 @@ cd "$(dirname "$0")/.."
 
 usage() {
   echo "usage: bench/sound-server.sh [--pulseaudio | --pipewire] [--only CASE[,CASE]]... [--threads] [seconds]"
-  echo "  CASE: meter, hidden, streams (all of them by default)"
+  echo "  CASE: meter, hidden, streams, quiet (all of them by default)"
   echo "  SONVANE_BIN: the binary to measure (build/sonvane by default)"
 }
 servers=(pulseaudio pipewire)
@@ -52,8 +55,8 @@ add_only() {
   local c n=0
   for c in ${1//,/ }; do
     case $c in
-      meter | hidden | streams) only[$c]=1 n=$((n + 1)) ;;
-      *) echo "sound-server.sh: no case '$c' (meter, hidden, streams)" >&2; usage >&2; exit 2 ;;
+      meter | hidden | streams | quiet) only[$c]=1 n=$((n + 1)) ;;
+      *) echo "sound-server.sh: no case '$c' (meter, hidden, streams, quiet)" >&2; usage >&2; exit 2 ;;
     esac
   done
   ((n)) || { usage >&2; exit 2; }
@@ -371,6 +374,7 @@ tone() {
   wait_for 60 "the stream to play" sink_running
 }
 sink_running() { pactl list short sinks | awk '$2 == "out" && $NF == "RUNNING" { f = 1 } END { exit !f }'; }
+sink_suspended() { pactl list short sinks | awk '$2 == "out" && $NF == "SUSPENDED" { f = 1 } END { exit !f }'; }
 churn() {
   # A stream of 0.3 s starts every 0.2 s: one or two play at once, and
   # about five a second appear and vanish.  Each start is counted.
@@ -455,6 +459,15 @@ one_server() {
     stop "$load"
   fi
 
+  if wanted quiet; then
+    # Whatever played has ended and the output has gone to sleep.
+    wait_for 60 "the output to sleep" sink_suspended
+    baseline quiet before
+    run_one quiet.sonvane tray sonvane
+    run_one quiet.volumeicon tray volumeicon
+    baseline quiet after
+  fi
+
   if wanted streams; then
     churn || { echo "  short streams would not play"; stop "$load"; stop "$server"; return 1; }
     baseline churn before
@@ -496,6 +509,22 @@ one_server() {
       target "hidden: server <= +0.10 % over baseline" "$(verdict "$over <= 0.10") ($over %)"
     else
       target "hidden: <= 5 wake-ups/s, server <= +0.10 %" "cannot tell"
+    fi
+  fi
+
+  if wanted quiet; then
+    base=${R[quiet.base]}
+    printf '%-18s server alone %5.2f %% (%.2f before, %.2f after)\n' "nothing playing" \
+      "$base" "${R[quiet.before.srv]}" "${R[quiet.after.srv]}"
+    row "quiet in tray" "$base" quiet.sonvane quiet.volumeicon
+    thread_rows quiet.sonvane
+    if measured quiet.sonvane; then
+      local over
+      over=$(awk -v s="${R[quiet.sonvane.srv]}" -v b="$base" 'BEGIN { printf "%+.2f", s - b }')
+      target "quiet: <= 1 wake-up/s, server <= +0.10 %" \
+        "$(verdict "${R[quiet.sonvane.wake]} <= 1 && $over <= 0.10") (${R[quiet.sonvane.wake]}/s, $over %)"
+    else
+      target "quiet: <= 1 wake-up/s, server <= +0.10 %" "cannot tell"
     fi
   fi
 

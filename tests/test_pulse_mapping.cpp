@@ -276,16 +276,19 @@ TEST(PulseMapping, PeaksComeFromWhatALineSounds)
         const char *what;
         uint32_t key;
         PulsePeakSource source;
+        bool playing;
     } cases[] = {
-        {"an output with an application playing: its monitor", pulseLineKey(PulseObject::Sink, 1), {"one.monitor", PA_INVALID_INDEX, 2}},
-        {"an output with nothing playing: none", pulseLineKey(PulseObject::Sink, 2), {}},
-        {"an application: its output's monitor, for its stream", pulseLineKey(PulseObject::Stream, 8), {"one.monitor", 8, 2}},
-        {"a paused application: none", pulseLineKey(PulseObject::Stream, 7), {}},
-        {"an input: itself", pulseLineKey(PulseObject::Source, 4), {"mic", PA_INVALID_INDEX, 1}},
-        {"a line that is gone: none", pulseLineKey(PulseObject::Stream, 99), {}},
-        {"no line: none", 0, {}},
+        {"an output with an application playing: its monitor", pulseLineKey(PulseObject::Sink, 1), {"one.monitor", PA_INVALID_INDEX, 2}, true},
+        // Open before the next sound starts, so that its start is measured.
+        {"an output with nothing playing: its monitor all the same", pulseLineKey(PulseObject::Sink, 2), {"two.monitor", PA_INVALID_INDEX, 2}, false},
+        {"an application: its output's monitor, for its stream", pulseLineKey(PulseObject::Stream, 8), {"one.monitor", 8, 2}, true},
+        {"a paused application: none", pulseLineKey(PulseObject::Stream, 7), {}, false},
+        {"an input: itself", pulseLineKey(PulseObject::Source, 4), {"mic", PA_INVALID_INDEX, 1}, true},
+        {"a line that is gone: none", pulseLineKey(PulseObject::Stream, 99), {}, false},
+        {"no line: none", 0, {}, false},
     };
     for (const auto &c : cases) {
+        EXPECT_EQ(pulseLinePlaying(s, c.key), c.playing) << c.what;
         const PulsePeakSource found = pulsePeakSource(s, c.key);
         EXPECT_EQ(found.source, c.source.source) << c.what;
         if (!c.source.source.isEmpty()) {

@@ -15,6 +15,7 @@
 #include "ui/rec.h"
 #include "ui/widgets.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -143,8 +144,13 @@ protected:
     // An application playing the tone (or silence) until killed.
     QProcess *play(const QString &application, bool tone = true)
     {
+        return playFile(application, tone ? dir.filePath("tone.raw") : QStringLiteral("/dev/zero"));
+    }
+    // Sound as 8 kHz stereo floats, until the file ends.
+    QProcess *playFile(const QString &application, const QString &file)
+    {
         auto *p = new QProcess;
-        p->setStandardInputFile(tone ? dir.filePath("tone.raw") : QStringLiteral("/dev/zero"));
+        p->setStandardInputFile(file);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QStringLiteral("pacat"), {"--playback", "--raw", "--format=float32le", "--channels=2", "--rate=8000",
                                            "--client-name=" + application, "--stream-name=" + application + " stream"});
@@ -607,18 +613,54 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
     EXPECT_TRUE(waitFor([] { return Form2->Label11->text() == "8" || Form2->Label11->text() == "7"; }))
         << Form2->Label11->text().toStdString();
 
-    // Nothing playing: nothing to measure, nothing to wake for, and the
-    // meters fall to silence rather than stay where the sound stopped.
+    // Nothing playing: the meters fall to silence rather than stay where
+    // the sound stopped.  The output stays measured, ready for the next
+    // sound's start.
     stop(alpha);
-    EXPECT_TRUE(waitFor([&] { return !server->measuring(); }));
-    EXPECT_FALSE(Form1->meterTimer->isActive());
     EXPECT_TRUE(waitFor([] { return Form2->vul->Picture() == "big/vuf0" && Form2->vur->Picture() == "big/vuf0"; }))
         << Form2->vul->Picture().toStdString();
-    play("Beta", true);
-    EXPECT_TRUE(waitFor([&] { return server->measuring(); }));
+    EXPECT_TRUE(server->measuring(&line));
+    EXPECT_EQ(line >> 28, static_cast<uint32_t>(PulseObject::Sink));
+    EXPECT_FALSE(Form1->meterTimer->isActive());
     // Nothing metered: no stream.
     Form1->Mixer->WatchPeaks(-1, -1, false, {});
     EXPECT_TRUE(waitFor([&] { return !server->measuring(); }));
+}
+
+// A sound that starts from silence with a loud moment, as a notification
+// does: its over-peak counts, though nobody looks and nothing played before.
+TEST_P(SoundServer, AnOverPeakSoonAfterASoundStartsCountsWhileHidden)
+{
+    // Half a second of silence (the server mixes a new stream's first
+    // moments before its output's monitor carries them), 50 ms at full
+    // scale on the left, and a moment of silence.
+    QFile burst(dir.filePath("burst.raw"));
+    ASSERT_TRUE(burst.open(QIODevice::WriteOnly));
+    std::vector<float> samples(2 * 4000, 0.0f);
+    for (int k = 0; k < 400; ++k)
+        samples.insert(samples.end(), {static_cast<float>(std::sin(2 * M_PI * 440.0 * k / 8000) > 0 ? 1.0 : -1.0), 0.0f});
+    samples.resize(samples.size() + 2 * 1600, 0.0f);
+    burst.write(reinterpret_cast<const char *>(samples.data()), static_cast<qint64>(samples.size() * sizeof(float)));
+    burst.close();
+
+    ASSERT_NE(startSonvane(), nullptr);
+    ASSERT_TRUE(waitFor([] { return !startingUp && (trayPresent || Form1->isVisible()); }));
+    Form1->hide();
+    rec->hide();
+    ASSERT_TRUE(waitFor([] { return !Form1->metersShown(); }));
+
+    for (int count = 1; count <= 2; ++count) {
+        QProcess *p = playFile("Notification", burst.fileName());
+        ASSERT_TRUE(waitFor([p] { return p->state() == QProcess::NotRunning; }));
+        EXPECT_EQ(p->exitCode(), 0);
+        EXPECT_TRUE(waitFor([] { return playing() == 0; }));
+    }
+    // A server that held the last peaks back while its output slept hands
+    // them over with the next sound.
+    play("Silence", false);
+    EXPECT_TRUE(waitFor([] { return overPeakCount == 2; })) << overPeakCount;
+    EXPECT_EQ(Form2->ComboBox4->count(), 2);
+    EXPECT_TRUE(Form2->ComboBox4->itemText(0).startsWith("L ")) << Form2->ComboBox4->itemText(0).toStdString();
 }
 
 TEST_P(SoundServer, SonvaneReconnectsWhenTheServerComesBack)

@@ -458,6 +458,7 @@ struct PulseMixerDriver::Impl
             peaks.close();
             return;
         }
+        peaks.setPlaying(pulseLinePlaying(state, wantedKey));
         peaks.follow(context, wantedKey, pulsePeakSource(state, wantedKey),
                      state.server.contains(QLatin1String("PipeWire")));
     }

@@ -323,21 +323,26 @@ QByteArray pulseLayout(const VirtualCard &card)
 
 // -------------------------------------------------------------- peaks
 
-namespace {
-// Whether anything can sound on a line: an output or a stream with nothing
-// playing is silent, and measuring silence would only keep the output awake
-// and wake us for nothing.
-bool sounding(const PulseState &state, PulseObject object, const PulseItem &item)
+bool pulseLinePlaying(const PulseState &state, uint32_t lineKey)
 {
+    const PulseObject object = pulseKeyObject(lineKey);
+    const PulseItem *item = lineKey ? state.find(object, pulseKeyIndex(lineKey)) : nullptr;
+    if (!item)
+        return false;
     if (object == PulseObject::Stream)
-        return !item.corked;
+        return !item->corked;
     if (object == PulseObject::Sink)
         return std::any_of(state.streams.begin(), state.streams.end(),
-                           [&](const PulseItem &s) { return s.sink == item.index && !s.corked; });
+                           [&](const PulseItem &s) { return s.sink == item->index && !s.corked; });
     return true;
 }
-} // namespace
 
+// An output is measured even with nothing playing: a sound that starts from
+// silence is as often as not loudest at its very start, and a monitor opened
+// only once the server tells of the new stream comes after the server has
+// mixed that start.  The peak stream lets the output sleep when it is idle,
+// and asleep it sends nothing, so this costs nothing while all is quiet.  A
+// paused application's stream has nothing to measure.
 PulsePeakSource pulsePeakSource(const PulseState &state, uint32_t lineKey)
 {
     PulsePeakSource out;
@@ -345,7 +350,7 @@ PulsePeakSource pulsePeakSource(const PulseState &state, uint32_t lineKey)
         return out;
     const PulseObject object = pulseKeyObject(lineKey);
     const PulseItem *item = state.find(object, pulseKeyIndex(lineKey));
-    if (!item || !sounding(state, object, *item))
+    if (!item || (object == PulseObject::Stream && item->corked))
         return out;
     out.channels = pulseLineChannels(*item);
     if (object == PulseObject::Sink) {

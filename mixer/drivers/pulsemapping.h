@@ -111,8 +111,8 @@ VirtualCard mapPulseCard(const QString &productName, const PulseState &state);
 QByteArray pulseLayout(const VirtualCard &card);
 
 // Where a line's peaks are read: a source, or an output's monitor (only one
-// application's stream on it when `monitorOf` is set).  Empty when nothing
-// can sound on the line: an output or a stream with nothing playing.
+// application's stream on it when `monitorOf` is set).  Empty for a paused
+// stream, and for a line that is gone.
 struct PulsePeakSource
 {
     QString source;
@@ -121,3 +121,6 @@ struct PulsePeakSource
     bool operator==(const PulsePeakSource &) const = default;
 };
 PulsePeakSource pulsePeakSource(const PulseState &state, uint32_t lineKey);
+// Whether anything plays on a line now: an output with a stream going on
+// it, a stream that is not paused, any input.
+bool pulseLinePlaying(const PulseState &state, uint32_t lineKey);

@@ -14,7 +14,12 @@ int32_t toMeter(float p)
 }
 } // namespace
 
-PulsePeaks::PulsePeaks() = default;
+PulsePeaks::PulsePeaks()
+{
+    drainTimer.setSingleShot(true);
+    drainTimer.setInterval(1000);
+    QObject::connect(&drainTimer, &QTimer::timeout, &anchor, [this] { applyBufferAttr(); });
+}
 
 PulsePeaks::~PulsePeaks()
 {
@@ -76,7 +81,8 @@ pa_buffer_attr PulsePeaks::bufferAttr() const
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-    const std::size_t frames = shown ? (pipewire ? 2 : 1) : (pipewire ? 48 : 25);
+    const bool batched = !shown && !drainTimer.isActive();
+    const std::size_t frames = batched ? (pipewire ? 48 : 25) : (pipewire ? 2 : 1);
     attr.fragsize = static_cast<uint32_t>(frames * sizeof(float) * static_cast<std::size_t>(measured.channels));
     return attr;
 }
@@ -86,6 +92,39 @@ void PulsePeaks::setShown(bool now)
     if (shown == now)
         return;
     shown = now;
+    applyBufferAttr();
+    if (shown && !playing)
+        restMeters();
+}
+
+void PulsePeaks::setPlaying(bool now)
+{
+    if (playing == now)
+        return;
+    playing = now;
+    if (playing)
+        drainTimer.stop();
+    else if (!shown)
+        drainTimer.start();
+    applyBufferAttr();
+    if (shown && !playing)
+        restMeters();
+}
+
+// PipeWire's server stops an output the moment nothing plays on it, and the
+// monitor then says nothing more: the meters are told of the silence.
+// Shown, at most one peak is held back then; hidden, the meters wait to be
+// shown, so that the peaks the server still holds are counted first.
+void PulsePeaks::restMeters()
+{
+    if (!stream)
+        return;
+    gathered.push_back({0, 0});
+    notifyArrived();
+}
+
+void PulsePeaks::applyBufferAttr()
+{
     if (stream && pa_stream_get_state(stream) == PA_STREAM_READY) {
         const pa_buffer_attr attr = bufferAttr();
         if (pa_operation *o = pa_stream_set_buffer_attr(stream, &attr, nullptr, nullptr))
@@ -114,6 +153,9 @@ void PulsePeaks::follow(pa_context *context, uint32_t lineKey, const PulsePeakSo
         pa_channel_map_init_mono(&map);
     pa_proplist *props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "peak");
+    // PipeWire keeps an output running for any recording of its monitor
+    // that is not marked passive, whatever the flag below asks.
+    pa_proplist_sets(props, "node.passive", "true");
     stream = pa_stream_new_with_proplist(context, "Peak meter", &sampleFormat, &map, props);
     pa_proplist_free(props);
     if (!stream)

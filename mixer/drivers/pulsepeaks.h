@@ -9,6 +9,7 @@
 #include "mixer/drivers/pulsemapping.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -34,6 +35,12 @@ public:
     // Whether anyone sees the meters: while nobody does, the peaks come a
     // second's worth at a time.
     void setShown(bool shown);
+    // Whether anything plays on the line.  When it stops, the fragments are
+    // short for a moment, so that the server hands over the peaks it holds
+    // back for a long one rather than keep them, uncounted, until the next
+    // sound.  PulseAudio does; PipeWire stops the output at once, and hands
+    // them over as the next sound starts.
+    void setPlaying(bool playing);
     // Where the peaks go as they arrive.
     void setArrived(PeaksArrived arrived) { this->arrived = std::move(arrived); }
     // Called, outside libpulse's call, when the server ends the stream.
@@ -63,6 +70,12 @@ private:
     std::size_t framePart = 0;
     bool notifyQueued = false;
     bool shown = true;
+    bool playing = true;
+    // After the sound stops, short fragments for a moment, long enough for
+    // the server to hand over what it holds.
+    QTimer drainTimer;
+    void applyBufferAttr();
+    void restMeters();
     PeaksArrived arrived;
     std::function<void()> failed;
 };
