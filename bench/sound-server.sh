@@ -24,7 +24,7 @@
 # the server's device, with that server up.
 #
 #   bench/sound-server.sh [--pulseaudio | --pipewire] [--only CASE[,CASE]]...
-#                         [--threads] [seconds]
+#                         [--threads] [--rounds N] [seconds]
 #
 # seconds is the length of each measure (10 by default); both servers run
 # unless one is named.  --only runs just the cases named (meter, hidden,
@@ -32,6 +32,10 @@
 # Benchmarks, so that looking into one case does not cost the whole run.
 # --threads adds, under each of Sonvane's rows, its wake-ups/s thread by
 # thread (voluntary and involuntary switches), to tell which thread wakes.
+# --rounds N measures "meter shown" N more times after its first row, each
+# round a baseline, Sonvane and pavucontrol back to back, and gives each
+# round's shares and the medians: a server whose baseline drifts over
+# minutes then weighs less on the comparison.
 # SONVANE_BIN names the binary to measure (build/sonvane by default): a copy
 # is not relinked under the measure by a build in the same tree.  Each
 # server takes 16 measures plus start-ups: about 3.5 minutes a server at
@@ -43,13 +47,14 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-  echo "usage: bench/sound-server.sh [--pulseaudio | --pipewire] [--only CASE[,CASE]]... [--threads] [seconds]"
+  echo "usage: bench/sound-server.sh [--pulseaudio | --pipewire] [--only CASE[,CASE]]... [--threads] [--rounds N] [seconds]"
   echo "  CASE: meter, hidden, streams, quiet (all of them by default)"
   echo "  SONVANE_BIN: the binary to measure (build/sonvane by default)"
 }
 servers=(pulseaudio pipewire)
 seconds=10
 threads=0
+rounds=0
 declare -A only=()
 add_only() {
   local c n=0
@@ -68,6 +73,11 @@ while (($#)); do
     --only) (($# >= 2)) || { usage >&2; exit 2; }; add_only "$2"; shift ;;
     --only=*) add_only "${1#--only=}" ;;
     --threads) threads=1 ;;
+    --rounds)
+      [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { usage >&2; exit 2; }
+      rounds=$2
+      shift
+      ;;
     -h | --help) usage; exit 0 ;;
     '' | *[!0-9.]* | *.*.*) usage >&2; exit 2 ;;
     *) seconds=$1 ;;
@@ -364,6 +374,35 @@ thread_rows() {
   while IFS= read -r line; do printf '%-18s %s\n' "" "$line"; done <<<"${R[$1.threads]}"
 }
 verdict() { awk "BEGIN { exit !($1) }" && echo meets || echo misses; }
+# Each round of "meter shown": each program's CPU plus what the server spent
+# over that round's own baseline (below it counts as nothing), then the
+# medians of both and how many rounds met the target.
+rounds_rows() {
+  ((rounds)) || return 0
+  local r lines=
+  for ((r = 1; r <= rounds; r++)); do
+    if measured "round$r.sonvane" && measured "round$r.pavucontrol"; then
+      lines+=$(awk -v b="${R[round$r.alone.srv]}" \
+        -v c1="${R[round$r.sonvane.cpu]}" -v s1="${R[round$r.sonvane.srv]}" \
+        -v c2="${R[round$r.pavucontrol.cpu]}" -v s2="${R[round$r.pavucontrol.srv]}" \
+        'BEGIN { d1 = s1 - b; d2 = s2 - b
+                 printf "%.2f %.2f %.2f\n", b, c1 + (d1 > 0 ? d1 : 0), c2 + (d2 > 0 ? d2 : 0) }')$'\n'
+    fi
+  done
+  [ -n "$lines" ] || { target "rounds: sonvane + server share <= half of pavucontrol's" "cannot tell"; return 0; }
+  printf '%s' "$lines" | awk -v label="rounds: sonvane + server share <= half of pavucontrol's" '
+    { n++; base[n] = $1; ours[n] = $2; theirs[n] = $3; if ($2 <= $3 / 2) met++
+      printf "%-18s server alone %5.2f %%   sonvane + share %5.2f %%   pavucontrol + share %5.2f %%\n", "  round " n, $1, $2, $3 }
+    function median(a, k,   i, j, t) {
+      for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+      return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
+    }
+    END {
+      mo = median(ours, n); mt = median(theirs, n)
+      printf "  target: %-56s %s (medians %.2f %% vs %.2f %% / 2; %d of %d rounds meet)\n",
+        label, (mo <= mt / 2 ? "meets" : "misses"), mo, mt, met + 0, n
+    }'
+}
 target() { printf '  target: %-56s %s\n' "$1" "$2"; }
 
 tone() {
@@ -448,6 +487,12 @@ one_server() {
     if wanted meter; then
       run_one shown.sonvane shown sonvane --show play,vu
       run_one shown.pavucontrol shown pavucontrol --tab=1
+      local r
+      for ((r = 1; r <= rounds; r++)); do
+        baseline "round$r" alone
+        run_one "round$r.sonvane" shown sonvane --show play,vu
+        run_one "round$r.pavucontrol" shown pavucontrol --tab=1
+      done
     fi
     if wanted hidden; then
       run_one hidden.sonvane tray sonvane
@@ -498,6 +543,7 @@ one_server() {
     else
       target "sonvane + server share <= half of pavucontrol's" "cannot tell"
     fi
+    rounds_rows
   fi
   if wanted hidden; then
     row "hidden in tray" "$base" hidden.sonvane hidden.volumeicon hidden.pnmixer hidden.pasystray
