@@ -14,12 +14,7 @@ int32_t toMeter(float p)
 }
 } // namespace
 
-PulsePeaks::PulsePeaks()
-{
-    drainTimer.setSingleShot(true);
-    drainTimer.setInterval(1000);
-    QObject::connect(&drainTimer, &QTimer::timeout, &anchor, [this] { applyBufferAttr(); });
-}
+PulsePeaks::PulsePeaks() = default;
 
 PulsePeaks::~PulsePeaks()
 {
@@ -81,8 +76,7 @@ pa_buffer_attr PulsePeaks::bufferAttr() const
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-    const bool batched = !shown && !drainTimer.isActive();
-    const std::size_t frames = batched ? (pipewire ? 48 : 25) : (pipewire ? 2 : 1);
+    const std::size_t frames = shown ? (pipewire ? 2 : 1) : (pipewire ? 48 : 25);
     attr.fragsize = static_cast<uint32_t>(frames * sizeof(float) * static_cast<std::size_t>(measured.channels));
     return attr;
 }
@@ -102,11 +96,6 @@ void PulsePeaks::setPlaying(bool now)
     if (playing == now)
         return;
     playing = now;
-    if (playing)
-        drainTimer.stop();
-    else if (!shown)
-        drainTimer.start();
-    applyBufferAttr();
     if (shown && !playing)
         restMeters();
 }
@@ -115,6 +104,8 @@ void PulsePeaks::setPlaying(bool now)
 // monitor then says nothing more: the meters are told of the silence.
 // Shown, at most one peak is held back then; hidden, the meters wait to be
 // shown, so that the peaks the server still holds are counted first.
+// (PulseAudio keeps an idle output running a few seconds before it sleeps,
+// long enough to fill and hand over a hidden fragment.)
 void PulsePeaks::restMeters()
 {
     if (!stream)

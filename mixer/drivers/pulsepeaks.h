@@ -9,7 +9,6 @@
 #include "mixer/drivers/pulsemapping.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -35,11 +34,8 @@ public:
     // Whether anyone sees the meters: while nobody does, the peaks come a
     // second's worth at a time.
     void setShown(bool shown);
-    // Whether anything plays on the line.  When it stops, the fragments are
-    // short for a moment, so that the server hands over the peaks it holds
-    // back for a long one rather than keep them, uncounted, until the next
-    // sound.  PulseAudio does; PipeWire stops the output at once, and hands
-    // them over as the next sound starts.
+    // Whether anything plays on the line: when it stops, shown meters are
+    // told of the silence.
     void setPlaying(bool playing);
     // Where the peaks go as they arrive.
     void setArrived(PeaksArrived arrived) { this->arrived = std::move(arrived); }
@@ -71,9 +67,6 @@ private:
     bool notifyQueued = false;
     bool shown = true;
     bool playing = true;
-    // After the sound stops, short fragments for a moment, long enough for
-    // the server to hand over what it holds.
-    QTimer drainTimer;
     void applyBufferAttr();
     void restMeters();
     PeaksArrived arrived;
