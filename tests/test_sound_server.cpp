@@ -258,6 +258,14 @@ protected:
             out << w->strip(s).nameLabel->text();
         return out;
     }
+    // The outputs or inputs the driver offers, its default starred.
+    static std::string endpointsShown(PulseMixerDriver *driver, bool output)
+    {
+        QStringList out;
+        for (const SoundEndpoint &e : driver->endpoints(0, output))
+            out << e.id + '=' + e.caption + (e.isDefault ? "*" : "");
+        return out.join(',').toStdString();
+    }
     static QStringList playNames() { return names(Form1, usedStrips(Form1)); }
     static std::string text(const QStringList &l) { return l.join(',').toStdString(); }
     static QStringList recNames() { return names(rec, usedStrips(rec)); }
@@ -503,12 +511,7 @@ TEST_P(SoundServer, OutputsAndInputsAreChosenAndApplicationsMoved)
     MixerDriver::install(driver);
     int announced = 0;
     QObject::connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::endpointsChanged, [&] { ++announced; });
-    const auto shown = [&](bool output) {
-        QStringList out;
-        for (const SoundEndpoint &e : driver->endpoints(0, output))
-            out << e.id + '=' + e.caption + (e.isDefault ? "*" : "");
-        return out.join(',').toStdString();
-    };
+    const auto shown = [&](bool output) { return endpointsShown(driver, output); };
     EXPECT_EQ(shown(true), "one=One,two=Two*");
     EXPECT_EQ(shown(false), "mic=Mic,line=Line*") << "monitors are no inputs";
 
@@ -560,6 +563,42 @@ TEST_P(SoundServer, OutputsAndInputsAreChosenAndApplicationsMoved)
     announced = 0;
     ASSERT_EQ(pactl({"unload-module", module}), 0);
     EXPECT_TRUE(waitFor([&] { return announced > 0 && QString::fromStdString(shown(true)).remove('*') == "one=One,two=Two"; })) << shown(true);
+}
+
+// PipeWire's session manager applies a chosen default when it gets to it,
+// and PipeWire 0.3 does not always announce it then: not when another
+// program gave up connecting while the session manager was busy.
+TEST_P(SoundServer, ADefaultChosenWhileTheSessionManagerIsBusyIsShownOnceItIsTheServers)
+{
+    if (GetParam() != Server::PipeWire)
+        GTEST_SKIP() << "PulseAudio applies a default at once";
+    play("Alpha", false);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
+    PulseMixerDriver *driver = PulseMixerDriver::connect();
+    MixerDriver::install(driver);
+    ASSERT_EQ(endpointsShown(driver, true), "one=One*,two=Two");
+    // The output's meter, as the tray shows it.
+    driver->watchPeaks(0, 0, -1, false, [](const std::vector<PeakPair> &) {});
+    ASSERT_TRUE(waitFor([&] { return driver->measuring(); }));
+    QProcess pgrep;
+    pgrep.start(QStringLiteral("pgrep"), {"-s", QString::number(daemon.processId()), "-x", "wireplumber"});
+    pgrep.waitForFinished();
+    const pid_t manager = QString::fromUtf8(pgrep.readAllStandardOutput()).trimmed().toInt();
+    ASSERT_GT(manager, 0);
+
+    ::kill(manager, SIGSTOP);
+    EXPECT_TRUE(driver->setDefaultEndpoint(0, true, "two"));
+    // Another program asks the server meanwhile, and gives up before the
+    // session manager gets to it.
+    QProcess other;
+    other.start(QStringLiteral("timeout"), {"2", "pactl", "get-default-sink"});
+    EXPECT_TRUE(waitFor([&] { return other.state() == QProcess::NotRunning; }));
+    EXPECT_NE(other.exitCode(), 0) << "it did not wait for the session manager";
+    ::kill(manager, SIGCONT);
+
+    EXPECT_TRUE(waitFor([] { return query({"get-default-sink"}) == "two"; }));
+    EXPECT_TRUE(waitFor([&] { return endpointsShown(driver, true) == "one=One,two=Two*"; }))
+        << endpointsShown(driver, true);
 }
 
 TEST_P(SoundServer, MetersReadTheSoundItself)

@@ -3,6 +3,7 @@
 #include "mixer/drivers/pulsepeaks.h"
 
 #include <QEventLoop>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <pulse/glib-mainloop.h>
@@ -31,7 +32,6 @@ struct PulseMixerDriver::Impl
         fetchTimer.setInterval(0);
         QObject::connect(&fetchTimer, &QTimer::timeout, &anchor, [this] { startFetch(); });
         confirmTimer.setSingleShot(true);
-        confirmTimer.setInterval(100);
         QObject::connect(&confirmTimer, &QTimer::timeout, &anchor, [this] { askAgain(ServerPart); });
         retryTimer.setSingleShot(true);
         retryTimer.setInterval(retryBase / 2);
@@ -79,10 +79,17 @@ struct PulseMixerDriver::Impl
 
     // A default we chose, until the server says it is the default: PipeWire
     // takes it in a moment later (its session manager decides), and may not
-    // announce that moment, so the server is asked again a few times.
+    // announce that moment, so the server is asked again for a while. When
+    // its session manager was busy at that moment, PipeWire 0.3 may even
+    // go on showing a connection the old default for good, while a
+    // connection made later sees the new one: so the driver connects
+    // afresh when a while has passed, a few times at most.
     QString askedSink, askedSource;
-    int confirmReads = 0;
+    QElapsedTimer confirmClock;
+    int confirmReconnects = 0;
     QTimer confirmTimer;
+    static constexpr qint64 ConfirmPatienceMs = 8000;
+    static constexpr int ConfirmReconnectLimit = 3;
 
     QTimer retryTimer;
     int retryBase = 1000, retryLimit = 4000;
@@ -214,18 +221,35 @@ struct PulseMixerDriver::Impl
     }
 
     // Whether the defaults we chose are the server's by now; if not, it is
-    // asked again in a moment, up to confirmReads times.
+    // asked again in a moment: often at first, then each second, and on a
+    // fresh connection when a while has passed. After the last one, the
+    // server's answer stands.
     void confirmDefaults()
     {
         if (!askedSink.isEmpty() && state.defaultSink == askedSink)
             askedSink.clear();
         if (!askedSource.isEmpty() && state.defaultSource == askedSource)
             askedSource.clear();
-        if (askedSink.isEmpty() && askedSource.isEmpty())
-            confirmReads = 0;
-        else if (confirmReads > 0 && !confirmTimer.isActive()) {
-            --confirmReads;
-            confirmTimer.start();
+        if (askedSink.isEmpty() && askedSource.isEmpty()) {
+            confirmTimer.stop();
+            return;
+        }
+        if (confirmTimer.isActive())
+            return;
+        const qint64 waited = confirmClock.elapsed();
+        if (waited < ConfirmPatienceMs) {
+            confirmTimer.start(waited < 2000 ? 100 : 1000);
+        } else if (confirmReconnects < ConfirmReconnectLimit) {
+            ++confirmReconnects;
+            confirmClock.start();
+            // Not from inside the library's own call that brought the state.
+            QTimer::singleShot(0, &anchor, [this] {
+                if (ready && !(askedSink.isEmpty() && askedSource.isEmpty()))
+                    connectContext();
+            });
+        } else {
+            askedSink.clear();
+            askedSource.clear();
         }
     }
 
@@ -584,7 +608,8 @@ bool PulseMixerDriver::setDefaultEndpoint(uint32_t device, bool output, const QS
     Impl::unref(output ? pa_context_set_default_sink(ctx, name.constData(), nullptr, nullptr)
                        : pa_context_set_default_source(ctx, name.constData(), nullptr, nullptr));
     (output ? impl.askedSink : impl.askedSource) = id;
-    impl.confirmReads = 30;
+    impl.confirmClock.start();
+    impl.confirmReconnects = 0;
     impl.confirmDefaults();
     if (!from || from == to)
         return true;

@@ -99,7 +99,8 @@ def describe_last_report():
     print("      state:", json.dumps(r.get("state", {}), sort_keys=True))
     for name in ("playback", "recording"):
         w = r.get(name, {})
-        print("      %s: visible=%s at %s,%s" % (name, w.get("visible"), w.get("x"), w.get("y")))
+        print("      %s: visible=%s at %s,%s, strips %s" % (name, w.get("visible"), w.get("x"), w.get("y"),
+                                                     [s.get("name") for s in w.get("strips", []) if s.get("inUse") == 0]))
     for w in windows(cls="sonvane"):
         try:
             name = subprocess.run(["xdotool", "getwindowname", w], capture_output=True, text=True).stdout.strip()
