@@ -16,6 +16,7 @@
 #include "ui/widgets.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -257,6 +258,27 @@ protected:
         for (int s = 1; s <= count; ++s)
             out << w->strip(s).nameLabel->text();
         return out;
+    }
+    // A process the server started, by name: it runs in the server's session.
+    pid_t serverHelper(const QString &name) const
+    {
+        const auto session = static_cast<pid_t>(daemon.processId());
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            bool number = false;
+            const pid_t pid = entry.toInt(&number);
+            if (!number)
+                continue;
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid)), stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!comm.open(QIODevice::ReadOnly) || QString::fromUtf8(comm.readAll()).trimmed() != name
+                || !stat.open(QIODevice::ReadOnly))
+                continue;
+            // After the name in parentheses: state, parent, group, session.
+            const QByteArray fields = stat.readAll();
+            const QList<QByteArray> rest = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+            if (rest.size() > 3 && rest[3].toInt() == session)
+                return pid;
+        }
+        return 0;
     }
     // The outputs or inputs the driver offers, its default starred.
     static std::string endpointsShown(PulseMixerDriver *driver, bool output)
@@ -580,10 +602,7 @@ TEST_P(SoundServer, ADefaultChosenWhileTheSessionManagerIsBusyIsShownOnceItIsThe
     // The output's meter, as the tray shows it.
     driver->watchPeaks(0, 0, -1, false, [](const std::vector<PeakPair> &) {});
     ASSERT_TRUE(waitFor([&] { return driver->measuring(); }));
-    QProcess pgrep;
-    pgrep.start(QStringLiteral("pgrep"), {"-s", QString::number(daemon.processId()), "-x", "wireplumber"});
-    pgrep.waitForFinished();
-    const pid_t manager = QString::fromUtf8(pgrep.readAllStandardOutput()).trimmed().toInt();
+    const pid_t manager = serverHelper("wireplumber");
     ASSERT_GT(manager, 0);
 
     ::kill(manager, SIGSTOP);
