@@ -685,6 +685,29 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
     EXPECT_TRUE(waitFor([&] { return !server->measuring(); }));
 }
 
+// PipeWire stops an output the moment its last sound ends, and its monitor
+// says nothing more: meters that come up afterwards must not show the
+// last level of a sound that is over.
+TEST_P(SoundServer, MetersShownAfterASoundEndedWhileHiddenRest)
+{
+    QProcess *alpha = play("Alpha", true);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
+    PulseMixerDriver *driver = PulseMixerDriver::connect();
+    MixerDriver::install(driver);
+    std::vector<PeakPair> got;
+    const auto collect = [&](const std::vector<PeakPair> &peaks) { got.insert(got.end(), peaks.begin(), peaks.end()); };
+    driver->watchPeaks(0, 0, -1, false, collect);
+    ASSERT_TRUE(waitFor([&] { return std::any_of(got.begin(), got.end(), [](const PeakPair &p) { return p.left > 0; }); }));
+
+    stop(alpha);
+    // The driver knows the sound is over once the application's line goes.
+    ASSERT_TRUE(waitFor([&] { return playing() == 0 && driver->card(0).destinations.front().sources.empty(); }));
+    got.clear();
+    driver->watchPeaks(0, 0, -1, true, collect);
+    EXPECT_TRUE(waitFor([&] { return !got.empty() && got.back().left == 0 && got.back().right == 0; }))
+        << got.size() << " peaks, the last " << (got.empty() ? -1 : got.back().left);
+}
+
 // A sound that starts from silence with a loud moment, as a notification
 // does: its over-peak counts, though nobody looks and nothing played before.
 TEST_P(SoundServer, AnOverPeakSoonAfterASoundStartsCountsWhileHidden)
