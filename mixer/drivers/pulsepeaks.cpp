@@ -65,18 +65,23 @@ void PulsePeaks::notifyArrived()
 }
 
 // How much sound one fragment of the peak stream carries, and so how often
-// it wakes us.  Shown, one peak a fragment: the meters move with every
-// frame.  Hidden, a second of peaks a fragment: each peak still covers
-// 40 ms, so no over-peak is lost or merged with the next, but we (and the
-// server, which may then keep its output's buffers long) wake about once a
-// second.  PipeWire's server sends a peak every processing cycle (about 47
-// a second) whatever the rate asked for.
+// it wakes us and the server.  Shown, two peaks a fragment: PulseAudio
+// mixes its output as often as the shortest fragment any recording of it
+// asks for, so one peak a fragment (40 ms) had it mix 25 times a second
+// for us, which cost it as much again as our own drawing; two (80 ms) halve
+// that, the meters move 12.5 times a second and show the later peak, and
+// the earlier one is still counted and held.  PipeWire's server sends a
+// peak every processing cycle (about 47 a second) whatever the rate asked
+// for, so two make about 23 fragments a second there.  Hidden, a second of
+// peaks a fragment: each peak still covers its own stretch of sound, so no
+// over-peak is lost or merged with the next, but we (and the server, which
+// may then keep its output's buffers long) wake about once a second.
 pa_buffer_attr PulsePeaks::bufferAttr() const
 {
     pa_buffer_attr attr;
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
-    const std::size_t frames = shown ? (pipewire ? 2 : 1) : (pipewire ? 48 : 25);
+    const std::size_t frames = shown ? 2 : (pipewire ? 48 : 25);
     attr.fragsize = static_cast<uint32_t>(frames * sizeof(float) * static_cast<std::size_t>(measured.channels));
     return attr;
 }
@@ -134,8 +139,8 @@ void PulsePeaks::follow(pa_context *context, uint32_t lineKey, const PulsePeakSo
     pa_sample_spec sampleFormat;
     sampleFormat.format = PA_SAMPLE_FLOAT32NE;
     sampleFormat.channels = static_cast<uint8_t>(source.channels);
-    // Twenty-five peaks a second: one for each frame the meters are drawn
-    // in, and no more wake-ups than that.
+    // Twenty-five peaks a second, each the loudest of 40 ms of sound: short
+    // enough that bursts a frame apart count apart.
     sampleFormat.rate = 25;
     pa_channel_map map;
     if (source.channels == 2)
