@@ -15,9 +15,10 @@
 #
 # Each program runs alone with the server, so what the server spends beyond
 # its own baseline (the same streams, no program; measured before and after
-# each set of cases) is that program's doing: "server +X %".  CPU is
-# utime + stime over the measure, in % of one core, summed over the
-# server's processes for the server.  Wake-ups are voluntary context
+# each set of cases) is that program's doing: "server +X %".  CPU is the
+# time the scheduler ran every thread of a process (summed over the
+# server's processes for the server), in % of one core: the median of the
+# measure's seconds.  Wake-ups are voluntary context
 # switches per second summed over every thread of the program, since Qt
 # scales pictures on a thread pool and the main thread alone under-counts.
 # Then the Google Benchmarks of the peak meters, the drags, and reopening
@@ -26,16 +27,17 @@
 #   bench/sound-server.sh [--pulseaudio | --pipewire] [--only CASE[,CASE]]...
 #                         [--threads] [--rounds N] [seconds]
 #
-# seconds is the length of each measure (10 by default); both servers run
+# seconds is the length of each measure, whole seconds (10 by default); both servers run
 # unless one is named.  --only runs just the cases named (meter, hidden,
 # streams, quiet), each with the baseline of its load, and leaves out the Google
 # Benchmarks, so that looking into one case does not cost the whole run.
 # --threads adds, under each of Sonvane's rows, its wake-ups/s thread by
 # thread (voluntary and involuntary switches), to tell which thread wakes.
-# --rounds N measures "meter shown" N more times after its first row, each
-# round a baseline, Sonvane and pavucontrol back to back, and gives each
-# round's shares and the medians: a server whose baseline drifts over
-# minutes then weighs less on the comparison.
+# --rounds N measures "meter shown" and "hidden in tray" N more times after
+# their first rows, each round a baseline and the programs back to back
+# (Sonvane and pavucontrol; Sonvane and volumeicon), and gives each round's
+# shares and the medians: a server whose baseline drifts over minutes then
+# weighs less on the comparison.
 # SONVANE_BIN names the binary to measure (build/sonvane by default): a copy
 # is not relinked under the measure by a build in the same tree.  Each
 # server takes 16 measures plus start-ups: about 3.5 minutes a server at
@@ -79,7 +81,7 @@ while (($#)); do
       shift
       ;;
     -h | --help) usage; exit 0 ;;
-    '' | *[!0-9.]* | *.*.*) usage >&2; exit 2 ;;
+    '' | *[!0-9]* | 0) usage >&2; exit 2 ;;
     *) seconds=$1 ;;
   esac
   shift
@@ -93,6 +95,8 @@ done
 bin=${SONVANE_BIN:-$PWD/build/sonvane}
 bench=$PWD/build/bench/sonvane_bench
 hz=$(getconf CLK_TCK)
+schedstat=0
+[ -r /proc/self/schedstat ] && schedstat=1
 # Start-up work (first paint, the answers to the first queries to the
 # server) still trails a window being mapped or an icon being docked: it is
 # left out of the measure.
@@ -207,15 +211,23 @@ panel=$(xdotool search --all --pid "$trayer" --name '^panel$' | head -n 1)
 
 # --- measuring -------------------------------------------------------------
 
-# CPU ticks and per-thread voluntary context switches of processes, under a
-# label: "cpu LABEL ticks", "ctx LABEL tid switches", or "gone LABEL".
+# CPU time and per-thread voluntary context switches of processes, under a
+# label: "cpu LABEL ns", "ctx LABEL tid switches", or "gone LABEL".  CPU time
+# is the scheduler's own count of nanoseconds run (schedstat).  The ticks of
+# /proc/PID/stat are samples of whoever runs at each timer tick: a server
+# that runs briefly fifty times a second is charged whole ticks or nothing,
+# which swung a 10 s measure of the same load from 1 % to 12 %.
 snapshot() {
   local label=$1 pid
   shift
   for pid; do
-    # The name in stat may hold spaces: count fields after its ')'.
-    awk -v l="$label" '{ sub(/.*\) /, ""); print "cpu", l, $12 + $13 }' "/proc/$pid/stat" 2>/dev/null ||
-      echo "gone $label"
+    if ((schedstat)); then
+      cat "/proc/$pid"/task/*/schedstat 2>/dev/null | awk -v l="$label" '{ n += $1 } END { if (NR) print "cpu", l, n; else print "gone", l }'
+    else
+      # The name in stat may hold spaces: count fields after its ')'.
+      awk -v l="$label" -v hz="$hz" '{ sub(/.*\) /, ""); print "cpu", l, ($12 + $13) * 1e9 / hz }' "/proc/$pid/stat" 2>/dev/null ||
+        echo "gone $label"
+    fi
     grep -H '^voluntary_ctxt_switches' "/proc/$pid"/task/*/status 2>/dev/null |
       awk -v l="$label" -F '[/:[:space:]]+' '{ print "ctx", l, $5, $NF }'
   done
@@ -235,52 +247,72 @@ thread_snapshot() {
 blips() { [ -f "$root/blips" ] && wc -l <"$root/blips" || echo 0; }
 
 declare -A R
+# The median of a[1..k] (0 for none), for the awk programs below.
+median='
+  function median(a, k,   i, j, t) {
+    if (!k) return 0
+    for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
+  }'
 # Measures for $seconds the program of pid $2 (none for a baseline) and the
 # server at once; keeps under $1: the program's CPU %, wake-ups/s, the
 # server's CPU %, whether a process died, and streams started per second.
+# CPU is taken second by second and the median second given: a second in
+# which the machine (or a server's own housekeeping) ran something else
+# weighs no more than any other, where a mean over the whole measure took
+# it in whole.  Wake-ups are counted over the whole measure.
 # With $3 set, also the program's switches/s thread by thread, under
 # $1.threads.
 measure() {
-  local key=$1 prog=${2:-} per_thread=${3:-} t0 t1 n0 n1 out
+  local key=$1 prog=${2:-} per_thread=${3:-} n0 n1 out i
   n0=$(blips)
-  t0=$(date +%s.%N)
-  {
-    [ -z "$prog" ] || snapshot prog "$prog"
-    snapshot server "${server_pids[@]}"
-    [ -z "$per_thread" ] || thread_snapshot "$prog"
-  } >"$root/s0"
-  pause "$seconds"
-  {
-    [ -z "$prog" ] || snapshot prog "$prog"
-    snapshot server "${server_pids[@]}"
-    [ -z "$per_thread" ] || thread_snapshot "$prog"
-  } >"$root/s1"
-  t1=$(date +%s.%N)
+  : >"$root/samples"
+  for ((i = 0; i <= ${seconds%.*}; i++)); do
+    ((i == 0)) || pause 1
+    {
+      echo "t $(date +%s%N)"
+      [ -z "$prog" ] || snapshot prog "$prog"
+      snapshot server "${server_pids[@]}"
+      if [ -n "$per_thread" ] && ((i == 0 || i == ${seconds%.*})); then thread_snapshot "$prog"; fi
+    } >>"$root/samples"
+  done
   n1=$(blips)
   if [ -n "$per_thread" ]; then
     # Busiest first; a thread that ended during the measure is marked, one
     # that started counts from 0.
-    R[$key.threads]=$(awk -v t0="$t0" -v t1="$t1" '
+    R[$key.threads]=$(awk '
+      $1 == "t" { if (t0 == "") t0 = $2; t1 = $2; if (tn++) second = 1; next }
       $1 != "thr" { next }
       { tid = $2; v = $3; n = $4; $1 = $2 = $3 = $4 = ""; sub(/^ +/, ""); name = $0 }
-      FNR == NR { v0[tid] = v; n0[tid] = n; nm[tid] = name; next }
-      { seen[tid] = 1; nm[tid] = name
-        printf "%9.1f %9.1f  %-8s %s\n", (v - v0[tid]) / (t1 - t0), (n - n0[tid]) / (t1 - t0), tid, name }
-      END { for (t in v0) if (!(t in seen)) printf "%9s %9s  %-8s %s (ended)\n", "-", "-", t, nm[t] }
-    ' "$root/s0" "$root/s1" | sort -k1,1gr)
+      !second { v0[tid] = v; n0[tid] = n; nm[tid] = name; next }
+      { seen[tid] = 1; nm[tid] = name; v1[tid] = v; n1[tid] = n }
+      END { s = (t1 - t0) / 1e9
+        for (t in v1) printf "%9.1f %9.1f  %-8s %s\n", (v1[t] - v0[t]) / s, (n1[t] - n0[t]) / s, t, nm[t]
+        for (t in v0) if (!(t in seen)) printf "%9s %9s  %-8s %s (ended)\n", "-", "-", t, nm[t] }
+    ' "$root/samples" | sort -k1,1gr)
   fi
   # A thread that started during the measure counts from 0; one that ended
   # is lost.
-  out=$(awk -v hz="$hz" -v t0="$t0" -v t1="$t1" -v n0="$n0" -v n1="$n1" '
-    FNR == NR { if ($1 == "cpu") c0[$2] += $3; else if ($1 == "ctx") x0[$2 " " $3] = $4; next }
-    $1 == "cpu" { c1[$2] += $3 }
-    $1 == "ctx" { w[$2] += $4 - ((($2 " " $3) in x0) ? x0[$2 " " $3] : 0) }
+  out=$(awk -v n0="$n0" -v n1="$n1" "$median"'
+    function close_sample() {
+      if (snaps++) {
+        k++
+        prog[k] = 100 * (c["prog"] - pc["prog"]) / (t - pt)
+        server[k] = 100 * (c["server"] - pc["server"]) / (t - pt)
+      }
+      pt = t; pc["prog"] = c["prog"]; pc["server"] = c["server"]
+      delete c
+    }
+    $1 == "t" { if (t != "") close_sample(); t = $2; if (t0 == "") t0 = $2; next }
+    $1 == "cpu" { c[$2] += $3 }
+    $1 == "ctx" { if (snaps == 0) x0[$2 " " $3] = $4; last[$2 " " $3] = $4 }
     $1 == "gone" { gone = 1 }
     END {
-      s = t1 - t0
-      printf "%.2f %.1f %.2f %d %.1f\n", 100 * (c1["prog"] - c0["prog"]) / hz / s, w["prog"] / s,
-        100 * (c1["server"] - c0["server"]) / hz / s, gone, (n1 - n0) / s
-    }' "$root/s0" "$root/s1")
+      close_sample()
+      for (id in last) { split(id, f, " "); w[f[1]] += last[id] - ((id in x0) ? x0[id] : 0) }
+      s = (t - t0) / 1e9
+      printf "%.2f %.1f %.2f %d %.1f\n", median(prog, k), w["prog"] / s, median(server, k), gone, (n1 - n0) / s
+    }' "$root/samples")
   read -r R[$key.cpu] R[$key.wake] R[$key.srv] R[$key.died] R[$key.rate] <<<"$out"
 }
 
@@ -390,17 +422,34 @@ rounds_rows() {
     fi
   done
   [ -n "$lines" ] || { target "rounds: sonvane + server share <= half of pavucontrol's" "cannot tell"; return 0; }
-  printf '%s' "$lines" | awk -v label="rounds: sonvane + server share <= half of pavucontrol's" '
+  printf '%s' "$lines" | awk -v label="rounds: sonvane + server share <= half of pavucontrol's" "$median"'
     { n++; base[n] = $1; ours[n] = $2; theirs[n] = $3; if ($2 <= $3 / 2) met++
       printf "%-18s server alone %5.2f %%   sonvane + share %5.2f %%   pavucontrol + share %5.2f %%\n", "  round " n, $1, $2, $3 }
-    function median(a, k,   i, j, t) {
-      for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
-      return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
-    }
     END {
       mo = median(ours, n); mt = median(theirs, n)
       printf "  target: %-56s %s (medians %.2f %% vs %.2f %% / 2; %d of %d rounds meet)\n",
         label, (mo <= mt / 2 ? "meets" : "misses"), mo, mt, met + 0, n
+    }'
+}
+# Each round of "hidden in tray": what the server spent over that round's
+# own baseline beside Sonvane and beside volumeicon (which opens nothing
+# and never wakes, so its figure is the noise), then the medians.
+hidden_rounds_rows() {
+  ((rounds)) || return 0
+  local r lines=
+  for ((r = 1; r <= rounds; r++)); do
+    if measured "hround$r.sonvane" && measured "hround$r.volumeicon"; then
+      lines+="${R[hround$r.alone.srv]} ${R[hround$r.sonvane.srv]} ${R[hround$r.volumeicon.srv]} ${R[hround$r.sonvane.wake]}"$'\n'
+    fi
+  done
+  [ -n "$lines" ] || { target "rounds: hidden: server <= +0.10 % over baseline" "cannot tell"; return 0; }
+  printf '%s' "$lines" | awk -v label="rounds: hidden: server <= +0.10 % over baseline" "$median"'
+    { n++; ours[n] = $2 - $1; theirs[n] = $3 - $1; if (ours[n] <= 0.10) met++
+      printf "%-18s server alone %5.2f %%   beside sonvane %+.2f %% (%.1f/s)   beside volumeicon %+.2f %%\n", "  round " n, $1, ours[n], $4, theirs[n] }
+    END {
+      mo = median(ours, n); mt = median(theirs, n)
+      printf "  target: %-56s %s (medians %+.2f %%, volumeicon %+.2f %%; %d of %d rounds meet)\n",
+        label, (mo <= 0.10 ? "meets" : "misses"), mo, mt, met + 0, n
     }'
 }
 target() { printf '  target: %-56s %s\n' "$1" "$2"; }
@@ -482,12 +531,12 @@ one_server() {
   echo "== $(pactl info | sed -n 's/^Server Name: //p; s/^Server Version: /version /p' | paste -sd ' '), $seconds s per measure, each program alone with the server"
 
   if wanted meter || wanted hidden; then
+    local r
     tone || { echo "  no stream would play"; stop "$load"; stop "$server"; return 1; }
     baseline one before
     if wanted meter; then
       run_one shown.sonvane shown sonvane --show play,vu
       run_one shown.pavucontrol shown pavucontrol --tab=1
-      local r
       for ((r = 1; r <= rounds; r++)); do
         baseline "round$r" alone
         run_one "round$r.sonvane" shown sonvane --show play,vu
@@ -499,6 +548,11 @@ one_server() {
       run_one hidden.volumeicon tray volumeicon
       run_one hidden.pnmixer tray pnmixer
       run_one hidden.pasystray tray pasystray
+      for ((r = 1; r <= rounds; r++)); do
+        baseline "hround$r" alone
+        run_one "hround$r.sonvane" tray sonvane
+        run_one "hround$r.volumeicon" tray volumeicon
+      done
     fi
     baseline one after
     stop "$load"
@@ -556,6 +610,7 @@ one_server() {
     else
       target "hidden: <= 5 wake-ups/s, server <= +0.10 %" "cannot tell"
     fi
+    hidden_rounds_rows
   fi
 
   if wanted quiet; then
