@@ -267,13 +267,13 @@ measure() {
   local key=$1 prog=${2:-} per_thread=${3:-} n0 n1 out i
   n0=$(blips)
   : >"$root/samples"
-  for ((i = 0; i <= ${seconds%.*}; i++)); do
+  for ((i = 0; i <= seconds; i++)); do
     ((i == 0)) || pause 1
     {
       echo "t $(date +%s%N)"
       [ -z "$prog" ] || snapshot prog "$prog"
       snapshot server "${server_pids[@]}"
-      if [ -n "$per_thread" ] && ((i == 0 || i == ${seconds%.*})); then thread_snapshot "$prog"; fi
+      if [ -n "$per_thread" ] && ((i == 0 || i == seconds)); then thread_snapshot "$prog"; fi
     } >>"$root/samples"
   done
   n1=$(blips)

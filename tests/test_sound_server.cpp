@@ -654,15 +654,17 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
         EXPECT_NEAR(left, 16384, 2000);
         EXPECT_NEAR(right, 16384, 2000);
     }
-    // With nobody looking, the server may send the peaks a batch at a
-    // time: fewer wake-ups, and still one peak for every short stretch.
-    EXPECT_LE(server->peaksPerFragment(), 2);
+    // Shown, two peaks a fragment: one a fragment had PulseAudio mix its
+    // output every 40 ms for the meter alone.  With nobody looking, the
+    // server may send the peaks a batch at a time: fewer wake-ups, and
+    // still one peak for every short stretch.
+    EXPECT_EQ(server->peaksPerFragment(), 2);
     std::size_t peaks = 0;
     server->watchPeaks(0, playDest, -1, false, [&](const std::vector<PeakPair> &p) { peaks += p.size(); });
     EXPECT_TRUE(waitFor([&] { return server->peaksPerFragment() >= 10; })) << server->peaksPerFragment();
     EXPECT_TRUE(waitFor([&] { return peaks >= 20; })) << "peaks still come";
     server->watchPeaks(0, playDest, -1, true, [&](const std::vector<PeakPair> &) {});
-    EXPECT_TRUE(waitFor([&] { return server->peaksPerFragment() <= 2; })) << server->peaksPerFragment();
+    EXPECT_TRUE(waitFor([&] { return server->peaksPerFragment() == 2; })) << server->peaksPerFragment();
 
     Form2->show();
     Form1->watchMeteredLine();
