@@ -450,6 +450,12 @@ void TForm1::Button4Click()
     const int recSources = sourceCount(Mixer, recDest);
     makeStripsForLines(*this, *recordingMixer(), *channels, playSources + 1, recSources + 1);
 
+    // Each strip knows its line by the identity that follows the line
+    // wherever the strips put it.
+    for (TMixerWindow *w : std::initializer_list<TMixerWindow *>{this, recordingMixer()})
+        for (Strip &s : w->strips)
+            s.line = lineIdentity(Mixer, w == this ? playDest : recDest, s.connection());
+
     // Nothing of the last card's set-up stays: the steps below start from
     // the same strips, switches and tone panel for every card.
     linkPlaybackStrips(strips);

@@ -1,5 +1,7 @@
 #include "binding/strip.h"
 
+#include "mixer/audiomixer.h"
+
 #include "ui/panel.h"
 #include "ui/widgets.h"
 
@@ -156,4 +158,18 @@ void buildStrip(Strip &strip, QWidget *window, int number, bool playback)
     QPalette pal = strip.nameLabel->palette();
     pal.setColor(QPalette::WindowText, Qt::black);
     strip.nameLabel->setPalette(pal);
+}
+
+uint64_t lineIdentity(TAudioMixer *mixer, int dest, int conn)
+{
+    const TMixerControls *controls = nullptr;
+    const MIXERLINE *line = mixer->findLine(dest, conn, &controls);
+    if (!line)
+        return 0;
+    // The kind of identity in the high word keeps the three apart.
+    if (line->dwUser != 0)
+        return (uint64_t{1} << 32) | line->dwUser;
+    if (controls && controls->Count() > 0)
+        return (uint64_t{2} << 32) | controls->Get(0).dwControlID;
+    return (uint64_t{3} << 32) | (static_cast<uint32_t>(dest) << 16) | static_cast<uint32_t>(conn + 1);
 }

@@ -5,6 +5,9 @@
 
 #include "binding/striptables.h"
 
+#include <cstdint>
+#include <map>
+
 class QLabel;
 class TLabel;
 class QWidget;
@@ -57,10 +60,35 @@ struct Strip
     TPanel *extra2 = nullptr;
     TImage *poisson = nullptr; // recording strip 1 only
 
+    // The identity of the line the strip shows (lineIdentity), 0 while it
+    // shows none.  Positions change as a sound server's applications come
+    // and go; this does not.
+    uint64_t line = 0;
+
     // Connection position of the strip's line: -1 for the destination line.
     int connection() const { return number == 1 ? -1 : number - 2; }
     bool inUse() const;
 };
+
+// What the user set on a line that the card does not hold: whether its
+// channels are edited separately, whether it plays solo, and its own mute
+// (the one a solo's end gives back).  Kept by the line's identity, it
+// follows the line when the strips are laid out again, and goes with it.
+struct LineState
+{
+    bool separate = false;
+    bool solo = false;
+    bool userMute = false;
+};
+using LineStates = std::map<uint64_t, LineState>;
+
+class TAudioMixer;
+// The identity of line (dest, conn) of the mixer's current device, 0 when
+// there is no such line: the one its driver gives it where it has one (a
+// sound server's application keeps it as long as it plays), else its first
+// control's, which the driver keeps as long as the line exists, else its
+// position.
+uint64_t lineIdentity(TAudioMixer *mixer, int dest, int conn);
 
 // Creates the widgets of strip `number` on `window`, at their design
 // positions and with their design settings.

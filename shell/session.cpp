@@ -115,12 +115,20 @@ void TForm1::MixerDevicesChange()
     // becomes card 1.
     const int n = Mixer->DeviceCount();
     int index = 0;
+    bool same = false;
     for (int i = 0; i < n && !knownCardName.isEmpty(); ++i) {
         Mixer->setMixerId(i);
         if (Mixer->ProductName() == knownCardName) {
             index = i;
+            same = true;
             break;
         }
+    }
+    // What the user set on the lines stays with the card that is still
+    // there; another card's lines start as they are.
+    if (!same) {
+        forgetLineStates();
+        rec->forgetLineStates();
     }
     index = std::min(index, 4);
     for (int k = 0; k < 5; ++k)

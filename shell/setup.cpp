@@ -30,6 +30,8 @@
 void TForm1::Button1Click()
 {
     Busy busy;
+    keepLineStates();
+    rec->keepLineStates();
     for (Strip &s : rec->strips)
         s.nameImage->setPicture(QStringLiteral("fondgris"));
 
@@ -53,6 +55,8 @@ void TForm1::Button1Click()
         s.mute->Tag = 0;
     for (Strip &s : rec->strips)
         s.mute->Tag = 0;
+    restoreLineStates();
+    rec->restoreLineStates();
 
     // The recording master's volume widgets follow whether the card has a
     // recording volume.  With one they are shown again (a card without one
@@ -239,6 +243,9 @@ void Trec::cardClick(int N)
         hide();
     for (int n = 1; n <= 5; ++n)
         card[static_cast<std::size_t>(n - 1)]->setChecked(n == N);
+    // Another card's lines start as they are.
+    forgetLineStates();
+    Form1->forgetLineStates();
     {
         Busy busy;
         cardIndex = static_cast<uint8_t>(N - 1);

@@ -8,6 +8,8 @@
 #include "ui/widgets.h"
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 void setLook(TPanel *panel, bool on, TColor onColour)
@@ -150,6 +152,59 @@ void TMixerWindow::linkedMouseDown(int number)
         setLinked(s);
     else
         setSeparate(s);
+}
+
+void TMixerWindow::keepLineStates()
+{
+    rowFirstLine = 0;
+    for (const Strip &s : strips) {
+        if (FRowStart > 0 && FRowStart < static_cast<int>(FRow.size())
+            && FRow[static_cast<std::size_t>(FRowStart)].panel == s.cha)
+            rowFirstLine = s.line;
+        if (s.inUse() && s.line != 0)
+            lineStates[s.line] = {!s.linked->isHidden() && s.linked->BevelInner() == TBevel::bvLowered,
+                                  s.solo && s.solo->Color() == clLime, s.mute->Tag == 1};
+    }
+}
+
+void TMixerWindow::restoreLineStates()
+{
+    std::erase_if(lineStates, [this](const auto &kept) {
+        return std::none_of(strips.begin(), strips.end(), [&](const Strip &s) { return s.line == kept.first; });
+    });
+    for (Strip &s : strips) {
+        if (!s.inUse())
+            continue;
+        const auto kept = lineStates.find(s.line);
+        const LineState state = kept != lineStates.end() ? kept->second : LineState{};
+        if (s.solo)
+            setLook(s.solo, state.solo, clLime);
+        if (playback && s.number >= 2)
+            s.mute->Tag = state.userMute ? 1 : 0;
+        // The layout gave each line its mode; a mono line has no other.
+        if (kept != lineStates.end() && !s.linked->isHidden()
+            && state.separate != (s.linked->BevelInner() == TBevel::bvLowered)) {
+            if (state.separate)
+                setSeparate(s);
+            else
+                setLinked(s);
+        }
+    }
+    // A scrolled row keeps in view the line it showed first, wherever the
+    // layout put it; one gone leaves the row where it was.
+    for (std::size_t i = 0; rowFirstLine != 0 && i < FRow.size(); ++i)
+        if (std::any_of(strips.begin(), strips.end(),
+                        [&](const Strip &s) { return s.line == rowFirstLine && s.inUse() && s.cha == FRow[i].panel; })) {
+            scrollRow(static_cast<int>(i) - FRowStart);
+            break;
+        }
+}
+
+void TMixerWindow::forgetLineStates()
+{
+    lineStates.clear();
+    for (Strip &s : strips)
+        s.line = 0;
 }
 
 void TMixerWindow::extraMouseDown(int number, int which)

@@ -73,6 +73,14 @@ public:
         calls = Calls();
         written.clear();
     }
+    // The card's lines as they are now, and new ones in their place, as a
+    // sound server's applications come and go.
+    VirtualCard &lines(int device) { return cards.at(static_cast<std::size_t>(device)); }
+    void changeLines(int device, VirtualCard card)
+    {
+        replaceCard(device, std::move(card));
+        postNotice(device, MM_MIXM_LINE_CHANGE, 0);
+    }
 };
 
 inline void PrintTo(const CountingDriver::Write &w, std::ostream *os)

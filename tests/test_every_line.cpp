@@ -110,6 +110,70 @@ TEST_F(EveryLine, TheLargeCardShowsEveryLineInBothWindowsAndTheDialog)
     EXPECT_EQ(surround.mainEdit->text(), "0");
 }
 
+// Lines that come and go (a sound server's applications) move the others
+// to other strips: what the user set on a line goes with it, and the row
+// keeps in view the line it showed first.
+TEST_F(EveryLine, WhatTheUserSetFollowsItsLineWhenAnEarlierLineGoes)
+{
+    // Lines with an identity of their own, as a sound server gives them.
+    VirtualCard card = cardFromJson(manyLines());
+    std::vector<VirtualLine> &sources = card.destinations.at(0).sources;
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        sources[i].info.dwUser = 1000 + static_cast<uint32_t>(i);
+    driver = new CountingDriver({card});
+    MixerDriver::install(driver);
+    resetGlobals();
+    createWindows();
+    Form1->Timer1Timer();
+    Form1->Timer2->stop();
+    showMixers();
+
+    for (int n = 0; n < 5; ++n)
+        UserInput::click(arrow(Form1, "scrollRight"));
+    const std::vector<int> before = inView(Form1);
+    ASSERT_EQ(before.front(), 5);
+    const QString first = Form1->strip(5).nameLabel->text();
+    const QString split = Form1->strip(8).nameLabel->text();
+    const QString soloed = Form1->strip(9).nameLabel->text();
+    const QString muted = Form1->strip(10).nameLabel->text();
+    UserInput::click(Form1->strip(8).linked);
+    UserInput::click(Form1->strip(10).mute);
+    UserInput::click(Form1->strip(9).solo);
+    ASSERT_EQ(Form1->strip(8).linked->BevelInner(), TBevel::bvLowered);
+    ASSERT_EQ(Form1->strip(9).solo->Color(), clLime);
+
+    // The first two sources end.
+    VirtualCard fewer = driver->lines(0);
+    std::vector<VirtualLine> &remaining = fewer.destinations.at(0).sources;
+    remaining.erase(remaining.begin(), remaining.begin() + 2);
+    numberCard(fewer);
+    driver->changeLines(0, fewer);
+    QTRY_COMPARE(Form1->strip(6).nameLabel->text(), split);
+
+    for (const Strip &s : Form1->strips) {
+        if (!s.inUse())
+            continue;
+        const QString name = s.nameLabel->text();
+        EXPECT_EQ(s.linked->BevelInner() == TBevel::bvLowered, name == split) << name.toStdString();
+        EXPECT_EQ(s.solo && s.solo->Color() == clLime, name == soloed) << name.toStdString();
+    }
+    EXPECT_TRUE(Form1->strip(6).rightEdit->isVisible()) << "the split line shows both its edits";
+    ASSERT_FALSE(inView(Form1).empty());
+    EXPECT_EQ(Form1->strip(inView(Form1).front()).nameLabel->text(), first) << "the row keeps its first line in view";
+
+    // The solo's end gives every line its own mute back: the one the user
+    // muted stays muted, the others play.
+    ASSERT_EQ(Form1->strip(7).nameLabel->text(), soloed);
+    ASSERT_EQ(Form1->strip(8).nameLabel->text(), muted);
+    UserInput::click(Form1->strip(7).solo);
+    const auto mute = [this](int source) {
+        return driver->findControl(0, 0, source, MIXERCONTROL_CONTROLTYPE_MUTE)->values;
+    };
+    EXPECT_EQ(mute(6), std::vector<int32_t>{1}) << "the line muted before the solo";
+    for (const int source : {0, 4, 5, 7, 20})
+        EXPECT_EQ(mute(source), std::vector<int32_t>{0}) << "source " << source;
+}
+
 TEST_F(EveryLine, ARowWiderThanTheScreenScrollsByWholeStrips)
 {
     startShown(manyLines());

@@ -115,6 +115,17 @@ public:
     // the repeat stops.
     void endRepeat();
 
+    // What the user set on each line, by the line's identity.  Before the
+    // strips are laid out again, keepLineStates() takes it from the strips
+    // in use; after, restoreLineStates() gives it to the strips that show
+    // those lines now, wherever they stand, and forgets the lines gone.
+    LineStates lineStates;
+    uint64_t rowFirstLine = 0; // the line first in view of a scrolled row
+    void keepLineStates();
+    void restoreLineStates();
+    // Nothing is kept: another card's lines start as they are.
+    void forgetLineStates();
+
     // Presses of the strip's toggles.
     void muteMouseDown(int s);
     void soloMouseDown(int s);
