@@ -6,6 +6,7 @@
 #include "shell/windows.h"
 #include "shell/outputs.h"
 #include "shell/messages.h"
+#include "shell/notices.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
@@ -26,6 +27,65 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <set>
+
+namespace {
+
+// What the notices that came while busy named: some controls, or any.
+struct HeldNotices
+{
+    std::set<uint32_t> controls;
+    bool all = false;
+    bool queued = false; // a read waits for the event loop
+
+    bool any() const { return all || !controls.empty(); }
+    void forget()
+    {
+        controls.clear();
+        all = false;
+    }
+    void keep(uint32_t id)
+    {
+        if (id == 0) {
+            all = true;
+            controls.clear();
+        } else if (!all) {
+            controls.insert(id);
+        }
+    }
+};
+HeldNotices held;
+
+// Busy just ended, in the middle of the handler that held it: the read
+// runs once that handler is over, one read for every notice kept.
+void busyEnded()
+{
+    if (!held.any() || held.queued || !Form1)
+        return;
+    held.queued = true;
+    QTimer::singleShot(0, Form1, [] {
+        held.queued = false;
+        // A new press or routine may have begun since: its end comes back.
+        if (busyState != Busy::Idle || !held.any())
+            return;
+        const HeldNotices now = held;
+        held.forget();
+        if (now.all) {
+            Form1->MixerControlChange(Form1->Mixer, 0, 0);
+            return;
+        }
+        for (const uint32_t id : now.controls)
+            Form1->MixerControlChange(Form1->Mixer, 0, id);
+    });
+}
+
+} // namespace
+
+void watchHeldNotices()
+{
+    held = HeldNotices();
+    Busy::setIdleHook(busyEnded);
+}
 
 void TForm1::Button1Click()
 {
@@ -105,6 +165,8 @@ void TForm1::Button1Click()
 void TForm1::Button5Click()
 {
     Busy busy;
+    // Everything is read now: no notice that came before needs it again.
+    held.forget();
     readToneKnobs();
     for (Strip &s : strips)
         if (s.cha->Tag == 0)
@@ -131,8 +193,13 @@ void TForm1::refreshControl(uint32_t id)
 
 void TForm1::MixerControlChange(TAudioMixer *, uint32_t, uint32_t id)
 {
-    if (busyState != 0)
+    // Nothing is read under a press or a routine; what the notice names is
+    // read once it is over.  Our own writes bring no notice: each driver
+    // tells them from changes made elsewhere.
+    if (busyState != 0) {
+        held.keep(id);
         return;
+    }
     if (knownCardName != Mixer->CurrentProductName()) {
         // The message box runs its own event loop: keep the notices that
         // arrive meanwhile, and until the end, from showing it again.
@@ -154,8 +221,12 @@ void TForm1::MixerControlChange(TAudioMixer *, uint32_t, uint32_t id)
 void TForm1::Mixer1ControlChange(TAudioMixer *, uint32_t, uint32_t)
 {
     // With a single device Mixer1 watches the same card as Mixer.
-    if (Mixer1->DeviceCount() <= 1 || busyState != 0)
+    if (Mixer1->DeviceCount() <= 1)
         return;
+    if (busyState != 0) {
+        held.keep(0);
+        return;
+    }
     Button5Click();
 }
 

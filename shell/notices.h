@@ -1,0 +1,8 @@
+// The card's change notices that come while Sonvane is busy (a press held,
+// a routine running) wait, and the controls they name are read once busy
+// is back to idle: a change made elsewhere meanwhile is never lost.
+#pragma once
+
+// Starts afresh for a new set of windows: nothing waits, and the end of
+// every busy spell reads what came meanwhile.
+void watchHeldNotices();
