@@ -180,6 +180,7 @@ void TForm1::Button5Click()
 void TForm1::refreshControl(uint32_t id)
 {
     Busy busy;
+    held.controls.erase(id); // read now, whatever notice named it
     for (const int tag : {RotaryKnob1->Tag, RotaryKnob2->Tag})
         if (const MIXERCONTROL *c = toneControl(tag); c && c->dwControlID == id) {
             readToneKnobs();
