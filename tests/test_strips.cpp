@@ -282,6 +282,25 @@ TEST_F(Strips, AChangeMadeElsewhereDuringAGestureShowsWhenItEnds)
             EXPECT_EQ(volume(0, 1), (std::vector<int32_t>{19650, 19650})) << "what was read is not written back";
             EXPECT_EQ(busyState, 0);
         }
+
+    // The gesture's own writes are no news: the card says nothing of them,
+    // so its end reads nothing.
+    for (const Gesture &g : gestures) {
+        SCOPED_TRACE(std::string(g.name) + ", alone");
+        driver->changeValues(0, *driver->findControl(0, 0, 0, MIXERCONTROL_CONTROLTYPE_VOLUME), {30000, 30000});
+        settle();
+        const std::vector<int32_t> before = volume(0, 0);
+        QWidget *w = g.widget(held);
+        UserInput::press(w, g.at);
+        const QPoint to = g.at + QPoint(0, w == held.leftCursor ? 10 : 0);
+        UserInput::move(w, to);
+        settle();
+        driver->resetCalls();
+        UserInput::release(w, to);
+        settle();
+        EXPECT_EQ(driver->calls.reads, 0);
+        EXPECT_TRUE(w == held.mute || volume(0, 0) != before) << "the gesture wrote";
+    }
 }
 
 TEST_F(Strips, DraggingTheRightCursorLeavesTheLeftAlone)
