@@ -31,14 +31,16 @@
 
 namespace {
 
-// What the notices that came while busy named: some controls, or any.
+// What the notices that came while busy named: some controls, or any; and
+// whether the devices changed.
 struct HeldNotices
 {
     std::set<uint32_t> controls;
     bool all = false;
+    bool devices = false;
     bool queued = false; // a read waits for the event loop
 
-    bool any() const { return all || !controls.empty(); }
+    bool any() const { return all || devices || !controls.empty(); }
     void forget()
     {
         controls.clear();
@@ -70,6 +72,12 @@ void busyEnded()
             return;
         const HeldNotices now = held;
         held.forget();
+        held.devices = false;
+        // Set up again and read whole: that covers every control too.
+        if (now.devices) {
+            Form1->MixerDevicesChange();
+            return;
+        }
         if (now.all) {
             Form1->MixerControlChange(Form1->Mixer, 0, 0);
             return;
@@ -80,6 +88,11 @@ void busyEnded()
 }
 
 } // namespace
+
+void keepDevicesChange()
+{
+    held.devices = true;
+}
 
 void watchHeldNotices()
 {

@@ -303,6 +303,23 @@ TEST_F(Strips, AChangeMadeElsewhereDuringAGestureShowsWhenItEnds)
     }
 }
 
+// The devices changing under a held press are set up again at its release,
+// not on a timer that retries meanwhile.
+TEST_F(Strips, ADeviceChangeDuringAGestureIsTakenUpWhenItEnds)
+{
+    startShown();
+    Strip &s = Form1->strip(2);
+    UserInput::press(s.mute);
+    driver->resetCalls();
+    MixerDeviceEvents::announceDevices();
+    settle();
+    EXPECT_EQ(driver->calls.open + driver->calls.lineInfo, 0) << "no strip is rebuilt under the press";
+    UserInput::release(s.mute);
+    settle();
+    EXPECT_GT(driver->calls.open + driver->calls.lineInfo, 0) << "the set-up runs once the button is up";
+    EXPECT_EQ(busyState, 0);
+}
+
 TEST_F(Strips, DraggingTheRightCursorLeavesTheLeftAlone)
 {
     startShown();
