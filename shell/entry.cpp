@@ -7,6 +7,7 @@
 #include "shell/windows.h"
 #include "shell/listdevices.h"
 #include "shell/messages.h"
+#include "shell/notices.h"
 #include "shell/remote.h"
 #include "shell/report.h"
 #include "shell/singleinstance.h"
@@ -177,6 +178,7 @@ void linkWindows()
 
 void createWindows()
 {
+    watchHeldNotices();
     Form3 = new TForm3;
     Form3->FormCreate();
     Form1 = new TForm1;

@@ -7,6 +7,7 @@
 
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
+#include "shell/notices.h"
 #include "shell/windows.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -103,12 +104,12 @@ void TForm1::trayGone()
 
 void TForm1::MixerDevicesChange()
 {
-    // Strips bound by position are not rebuilt under a drag or a routine.
+    // Strips bound by position are not rebuilt under a drag or a routine:
+    // that waits for its end.
     if (busyState != 0) {
-        devicesTimer->start();
+        keepDevicesChange();
         return;
     }
-    devicesTimer->stop();
     for (TAudioMixer *m : {Mixer, Mixer1, rec->Mixer})
         m->RecountDevices();
     // The card shown so far stays chosen wherever it is now; a first device

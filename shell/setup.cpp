@@ -6,6 +6,7 @@
 #include "shell/windows.h"
 #include "shell/outputs.h"
 #include "shell/messages.h"
+#include "shell/notices.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form3.h"
@@ -26,6 +27,78 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <set>
+
+namespace {
+
+// What the notices that came while busy named: some controls, or any; and
+// whether the devices changed.
+struct HeldNotices
+{
+    std::set<uint32_t> controls;
+    bool all = false;
+    bool devices = false;
+    bool queued = false; // a read waits for the event loop
+
+    bool any() const { return all || devices || !controls.empty(); }
+    void forget()
+    {
+        controls.clear();
+        all = false;
+    }
+    void keep(uint32_t id)
+    {
+        if (id == 0) {
+            all = true;
+            controls.clear();
+        } else if (!all) {
+            controls.insert(id);
+        }
+    }
+};
+HeldNotices held;
+
+// Busy just ended, in the middle of the handler that held it: the read
+// runs once that handler is over, one read for every notice kept.
+void busyEnded()
+{
+    if (!held.any() || held.queued || !Form1)
+        return;
+    held.queued = true;
+    QTimer::singleShot(0, Form1, [] {
+        held.queued = false;
+        // A new press or routine may have begun since: its end comes back.
+        if (busyState != Busy::Idle || !held.any())
+            return;
+        const HeldNotices now = held;
+        held.forget();
+        held.devices = false;
+        // Set up again and read whole: that covers every control too.
+        if (now.devices) {
+            Form1->MixerDevicesChange();
+            return;
+        }
+        if (now.all) {
+            Form1->MixerControlChange(Form1->Mixer, 0, 0);
+            return;
+        }
+        for (const uint32_t id : now.controls)
+            Form1->MixerControlChange(Form1->Mixer, 0, id);
+    });
+}
+
+} // namespace
+
+void keepDevicesChange()
+{
+    held.devices = true;
+}
+
+void watchHeldNotices()
+{
+    held = HeldNotices();
+    Busy::setIdleHook(busyEnded);
+}
 
 void TForm1::Button1Click()
 {
@@ -109,6 +182,8 @@ void TForm1::Button1Click()
 void TForm1::Button5Click()
 {
     Busy busy;
+    // Everything is read now: no notice that came before needs it again.
+    held.forget();
     readToneKnobs();
     for (Strip &s : strips)
         if (s.cha->Tag == 0)
@@ -122,6 +197,7 @@ void TForm1::Button5Click()
 void TForm1::refreshControl(uint32_t id)
 {
     Busy busy;
+    held.controls.erase(id); // read now, whatever notice named it
     for (const int tag : {RotaryKnob1->Tag, RotaryKnob2->Tag})
         if (const MIXERCONTROL *c = toneControl(tag); c && c->dwControlID == id) {
             readToneKnobs();
@@ -135,8 +211,13 @@ void TForm1::refreshControl(uint32_t id)
 
 void TForm1::MixerControlChange(TAudioMixer *, uint32_t, uint32_t id)
 {
-    if (busyState != 0)
+    // Nothing is read under a press or a routine; what the notice names is
+    // read once it is over.  Our own writes bring no notice: each driver
+    // tells them from changes made elsewhere.
+    if (busyState != 0) {
+        held.keep(id);
         return;
+    }
     if (knownCardName != Mixer->CurrentProductName()) {
         // The message box runs its own event loop: keep the notices that
         // arrive meanwhile, and until the end, from showing it again.
@@ -158,8 +239,12 @@ void TForm1::MixerControlChange(TAudioMixer *, uint32_t, uint32_t id)
 void TForm1::Mixer1ControlChange(TAudioMixer *, uint32_t, uint32_t)
 {
     // With a single device Mixer1 watches the same card as Mixer.
-    if (Mixer1->DeviceCount() <= 1 || busyState != 0)
+    if (Mixer1->DeviceCount() <= 1)
         return;
+    if (busyState != 0) {
+        held.keep(0);
+        return;
+    }
     Button5Click();
 }
 

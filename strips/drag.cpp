@@ -168,7 +168,7 @@ void TMixerWindow::wheelStep(Strip &s, bool right, QWheelEvent *e)
 }
 
 // Whole wheel notches as step-button steps; busy meanwhile, like a held
-// step button, so the card's notices of these writes start no refresh.
+// step button, so no notice is read between the steps.
 void TMixerWindow::stepNotches(TMaskEdit *edit, int notches)
 {
     Busy busy;

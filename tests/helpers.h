@@ -68,6 +68,8 @@ public:
         written.push_back({details->dwControlID, std::vector<int32_t>(details->paDetails, details->paDetails + n)});
         return VirtualMixerDriver::setControlDetails(handle, details, flags);
     }
+    // Another program changed something, the card does not say what.
+    void noticeAnyControl(int device) { postNotice(device, MM_MIXM_CONTROL_CHANGE, 0); }
     void resetCalls()
     {
         calls = Calls();

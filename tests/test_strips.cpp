@@ -201,7 +201,8 @@ TEST_F(Strips, DraggingACursorWritesLiveAndTheLinkedChannelFollows)
     EXPECT_EQ(s.rightCursor->y(), 20) << "the linked right channel follows";
     EXPECT_EQ(s.rightGhost->y(), 20);
 
-    // A change by another program during the drag does not move the cursor.
+    // A change by another program during the drag does not move the cursor
+    // while the button is down.
     driver->changeValues(0, *driver->findControl(0, 0, 0, MIXERCONTROL_CONTROLTYPE_VOLUME), {0, 0});
     settle();
     EXPECT_EQ(s.mainEdit->text(), "59");
@@ -220,13 +221,103 @@ TEST_F(Strips, DraggingACursorWritesLiveAndTheLinkedChannelFollows)
     UserInput::move(s.leftCursor, QPoint(9, 7));
     UserInput::release(s.leftCursor, QPoint(9, 7));
     EXPECT_EQ(busyState, 0);
-    EXPECT_EQ(s.leftCursor->y(), 2);
     EXPECT_TRUE(s.leftCursor->isVisible());
     EXPECT_FALSE(s.leftGhost->isVisible());
     EXPECT_TRUE(s.leftTrack->isVisible());
-    EXPECT_EQ(s.rightCursor->y(), 2);
+    // The other program's change makes the strip read its line once the
+    // button is up: it shows what the card holds, the drag's last write,
+    // with the cursor where a read of 95 puts it (the drag left it at 2).
+    settle();
+    EXPECT_EQ(s.leftCursor->y(), 3);
+    EXPECT_EQ(s.rightCursor->y(), 3);
     EXPECT_EQ(s.mainEdit->text(), "95");
     EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{62225, 62225}));
+}
+
+// Another program's change while a press is held is shown once it ends:
+// the notice waits for the gesture, it is not lost.  A notice naming any
+// control reads every strip.
+TEST_F(Strips, AChangeMadeElsewhereDuringAGestureShowsWhenItEnds)
+{
+    struct Gesture
+    {
+        const char *name;
+        QWidget *(*widget)(Strip &);
+        QPoint at;
+    };
+    const Gesture gestures[] = {
+        {"cursor drag", [](Strip &s) -> QWidget * { return s.leftCursor; }, QPoint(9, 5)},
+        {"held step button", [](Strip &s) -> QWidget * { return s.minus; }, QPoint(3, 3)},
+        {"held mute", [](Strip &s) -> QWidget * { return s.mute; }, QPoint(3, 3)},
+    };
+    startShown();
+    Strip &held = Form1->strip(2);
+    Strip &other = Form1->strip(3);
+    VirtualControl &control = *driver->findControl(0, 0, 1, MIXERCONTROL_CONTROLTYPE_VOLUME);
+    for (const Gesture &g : gestures)
+        for (const bool anyControl : {false, true}) {
+            SCOPED_TRACE(std::string(g.name) + (anyControl ? ", notice for any control" : ""));
+            driver->changeValues(0, control, {30000, 30000});
+            settle();
+            ASSERT_EQ(other.mainEdit->text(), "45");
+
+            QWidget *w = g.widget(held);
+            UserInput::press(w, g.at);
+            ASSERT_NE(busyState, 0);
+            if (w == held.leftCursor)
+                UserInput::move(w, g.at + QPoint(0, 10));
+            if (anyControl) {
+                control.values = {19650, 19650};
+                driver->noticeAnyControl(0);
+            } else {
+                driver->changeValues(0, control, {19650, 19650});
+            }
+            settle();
+            EXPECT_EQ(other.mainEdit->text(), "45") << "nothing is read under the gesture";
+
+            UserInput::release(w, g.at + QPoint(0, w == held.leftCursor ? 10 : 0));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return other.mainEdit->text() == "30"; }, 5000))
+                << "still shows " << other.mainEdit->text().toStdString();
+            EXPECT_EQ(other.leftCursor->y(), 35);
+            EXPECT_EQ(volume(0, 1), (std::vector<int32_t>{19650, 19650})) << "what was read is not written back";
+            EXPECT_EQ(busyState, 0);
+        }
+
+    // The gesture's own writes are no news: the card says nothing of them,
+    // so its end reads nothing.
+    for (const Gesture &g : gestures) {
+        SCOPED_TRACE(std::string(g.name) + ", alone");
+        driver->changeValues(0, *driver->findControl(0, 0, 0, MIXERCONTROL_CONTROLTYPE_VOLUME), {30000, 30000});
+        settle();
+        const std::vector<int32_t> before = volume(0, 0);
+        QWidget *w = g.widget(held);
+        UserInput::press(w, g.at);
+        const QPoint to = g.at + QPoint(0, w == held.leftCursor ? 10 : 0);
+        UserInput::move(w, to);
+        settle();
+        driver->resetCalls();
+        UserInput::release(w, to);
+        settle();
+        EXPECT_EQ(driver->calls.reads, 0);
+        EXPECT_TRUE(w == held.mute || volume(0, 0) != before) << "the gesture wrote";
+    }
+}
+
+// The devices changing under a held press are set up again at its release,
+// not on a timer that retries meanwhile.
+TEST_F(Strips, ADeviceChangeDuringAGestureIsTakenUpWhenItEnds)
+{
+    startShown();
+    Strip &s = Form1->strip(2);
+    UserInput::press(s.mute);
+    driver->resetCalls();
+    MixerDeviceEvents::announceDevices();
+    settle();
+    EXPECT_EQ(driver->calls.open + driver->calls.lineInfo, 0) << "no strip is rebuilt under the press";
+    UserInput::release(s.mute);
+    settle();
+    EXPECT_GT(driver->calls.open + driver->calls.lineInfo, 0) << "the set-up runs once the button is up";
+    EXPECT_EQ(busyState, 0);
 }
 
 TEST_F(Strips, DraggingTheRightCursorLeavesTheLeftAlone)

@@ -168,11 +168,6 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     noTrayTimer->setSingleShot(true);
     noTrayTimer->setInterval(2000);
     connect(noTrayTimer, &QTimer::timeout, this, &TForm1::trayGone);
-    devicesTimer = new QTimer(this);
-    devicesTimer->setObjectName(QStringLiteral("devicesTimer"));
-    devicesTimer->setSingleShot(true);
-    devicesTimer->setInterval(200);
-    connect(devicesTimer, &QTimer::timeout, this, &TForm1::MixerDevicesChange);
     connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::devicesChanged, this, &TForm1::MixerDevicesChange);
     connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::connectionChanged, this, &TForm1::showConnection);
     connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::connectionChanged, this, &refreshOpenMenus);

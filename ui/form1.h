@@ -201,7 +201,6 @@ public:
     // comes and goes while it runs.
     TTrayWatch *trayWatch = nullptr;
     QTimer *noTrayTimer = nullptr;  // how long a tray may be away (a panel restarting)
-    QTimer *devicesTimer = nullptr; // retries a device change that came while busy
     void showTrayIcons(bool again);
     void trayChanged();
     void trayGone();

@@ -211,7 +211,7 @@ void TForm4::FormCreate()
         playbackMixer->Button1Click();
     }
     // The start-up is over: from here the card's notices count.
-    busyState = Busy::Idle;
+    Busy::restore(Busy::Idle);
     playbackMixer->Button5Click();
 }
 
