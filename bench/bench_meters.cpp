@@ -7,7 +7,7 @@
 #include "shell/entry.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 #include "ui/form1.h"
 #include "ui/widgets.h"
 
@@ -53,7 +53,7 @@ struct ClassicWindows
         driver = new CountingCards(std::move(cards));
         MixerDriver::install(driver);
         setMessageHook([](const QString &, TMsgDlgType, TMsgDlgButtons) { return int(mrOk); });
-        resetGlobals();
+        session.reset();
         createWindows();
         Form1->meterTimer->stop();
         if (shown) {
@@ -106,7 +106,7 @@ void BM_PeakPassSoundServer(benchmark::State &state)
     }
     MixerDriver::install(server);
     setMessageHook([](const QString &, TMsgDlgType, TMsgDlgButtons) { return int(mrOk); });
-    resetGlobals();
+    session.reset();
     createWindows();
     int32_t level = 0;
     std::vector<PeakPair> peaks(1);

@@ -5,7 +5,7 @@
 #include "shell/entry.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 #include "ui/form1.h"
 #include "ui/rec.h"
 
@@ -21,7 +21,7 @@ void BM_RefreshBothWindowsLargeCard(benchmark::State &state)
     cards.push_back(loadVirtualCard(QStringLiteral(SONVANE_SOURCE_DIR "/cards/large-card.json")));
     MixerDriver::install(new VirtualMixerDriver(std::move(cards)));
     setMessageHook([](const QString &, TMsgDlgType, TMsgDlgButtons) { return int(mrOk); });
-    resetGlobals();
+    session.reset();
     createWindows();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -44,7 +44,7 @@ void BM_RefreshAfterChangeShown(benchmark::State &state)
     auto *driver = new VirtualMixerDriver(std::move(cards));
     MixerDriver::install(driver);
     setMessageHook([](const QString &, TMsgDlgType, TMsgDlgButtons) { return int(mrOk); });
-    resetGlobals();
+    session.reset();
     createWindows();
     Form1->show();
     rec->show();

@@ -4,7 +4,7 @@
 // the bass and treble controls.
 
 #include "mixer/audiomixer.h"
-#include "shell/globals.h"
+#include "binding/session.h"
 #include "ui/form1.h"
 #include "ui/form4.h"
 #include "ui/rec.h"
@@ -106,11 +106,11 @@ void bindPlaybackLine(TForm1 *form, const TMixerControls &controls, int c)
             const char *unboundHint;
         };
         const Knob knobs[] = {
-            {MIXERCONTROL_CONTROLTYPE_BASS, form->RotaryKnob2, hasBass,
+            {MIXERCONTROL_CONTROLTYPE_BASS, form->RotaryKnob2, form->session.hasBass,
              {form->basplus, form->bassmoins, form->MaskEdit4, form->RotaryKnob2},
              QT_TRANSLATE_NOOP("Strip", "Turn the knob to ajust the bass volume..."),
              QT_TRANSLATE_NOOP("Strip", "No bass edition with that soundcard...")},
-            {MIXERCONTROL_CONTROLTYPE_TREBLE, form->RotaryKnob1, hasTreble,
+            {MIXERCONTROL_CONTROLTYPE_TREBLE, form->RotaryKnob1, form->session.hasTreble,
              {form->MaskEdit3, form->treplus, form->tremoins, form->RotaryKnob1},
              QT_TRANSLATE_NOOP("Strip", "Turn the knob to ajust the treble volume..."),
              QT_TRANSLATE_NOOP("Strip", "No treble edition with that soundcard...")},
@@ -148,7 +148,7 @@ void bindRecordingMaster(Trec *window, const TMixerControls &controls)
     for (int k = 0; k < controls.Count(); ++k) {
         const MIXERCONTROL &ctl = controls.Get(k);
         if (ctl.dwControlType == MIXERCONTROL_CONTROLTYPE_VOLUME) {
-            hasRecVolume = true;
+            window->session.hasRecVolume = true;
             s.poisson->hide();
         }
         if (ctl.dwControlType == MIXERCONTROL_CONTROLTYPE_MUTE) {
@@ -160,16 +160,16 @@ void bindRecordingMaster(Trec *window, const TMixerControls &controls)
             raiseRow(s);
         }
         if (ctl.dwControlType == MIXERCONTROL_CONTROLTYPE_MUX)
-            muxIndex = k;
+            window->session.muxIndex = k;
         bindExtraSwitches(s, k, ctl, true);
     }
 }
 
-void bindRecordingSource(Strip &s, const TMixerControls &controls)
+void bindRecordingSource(const Session &session, Strip &s, const TMixerControls &controls)
 {
     for (int k = 0; k < controls.Count(); ++k) {
         const MIXERCONTROL &ctl = controls.Get(k);
-        if (muxIndex != -2) {
+        if (session.muxIndex != -2) {
             s.mute->Tag = k;
             s.mute->setCaption(QCoreApplication::translate("Strip", "select"));
             s.mute->show();
@@ -298,9 +298,9 @@ void linkPlaybackStrips(std::deque<Strip> &strips)
 // Unbinds every switch of both windows and the recording selector: a
 // switch shows again only when a control of the new card binds it, and
 // the top rows go back down to where they stand without an extra switch.
-void clearBindings(std::deque<Strip> &playback, std::deque<Strip> &recording)
+void clearBindings(Session &session, std::deque<Strip> &playback, std::deque<Strip> &recording)
 {
-    muxIndex = -2;
+    session.muxIndex = -2;
     for (Strip &s : playback)
         s.mute->Tag = s.extra1->Tag = s.extra2->Tag = -2;
     for (Strip &s : recording) {
@@ -327,9 +327,9 @@ void clearBindings(std::deque<Strip> &playback, std::deque<Strip> &recording)
 
 // A card without a recording volume shows the blank plate again; the flag
 // and the plate follow the current card only.
-void showBlankPlate(Strip &recordingMaster)
+void showBlankPlate(Session &session, Strip &recordingMaster)
 {
-    hasRecVolume = false;
+    session.hasRecVolume = false;
     recordingMaster.poisson->show();
     recordingMaster.poisson->move(17, 43);
 }
@@ -352,8 +352,8 @@ void showAllStrips(std::deque<Strip> &playback, std::deque<Strip> &recording)
 // treble controls of the new card's playback destination enable it.
 void unbindTonePanel(TForm1 &form)
 {
-    hasTreble = false;
-    hasBass = false;
+    form.session.hasTreble = false;
+    form.session.hasBass = false;
     for (QWidget *w : std::initializer_list<QWidget *>{form.treplus, form.tremoins, form.basplus, form.bassmoins,
                                                        form.MaskEdit3, form.MaskEdit4})
         w->setEnabled(false);
@@ -417,7 +417,7 @@ void bindPlaybackLines(TForm1 &form, const TMixerDestinations &tree, uint8_t des
     if (dest >= tree.Count())
         return;
     const TMixerDestination &d = tree.Get(dest);
-    scanDest = dest;
+    form.session.scanDest = dest;
     bindPlaybackLine(&form, d.Controls, -1);
     for (int c = 0; c < d.Connections.Count() && c + 2 <= static_cast<int>(form.strips.size()); ++c)
         bindPlaybackLine(&form, d.Connections.Get(c).Controls, c);
@@ -430,11 +430,11 @@ void bindRecordingLines(Trec &window, const TMixerDestinations &tree, uint8_t de
     if (dest >= tree.Count())
         return;
     const TMixerDestination &d = tree.Get(dest);
-    scanDest = dest;
+    window.session.scanDest = dest;
     bindRecordingMaster(&window, d.Controls);
     for (int c = 0; c < d.Connections.Count() && c + 2 <= static_cast<int>(window.strips.size()); ++c)
         if (window.strip(c + 2).inUse())
-            bindRecordingSource(window.strip(c + 2), d.Connections.Get(c).Controls);
+            bindRecordingSource(window.session, window.strip(c + 2), d.Connections.Get(c).Controls);
 }
 
 } // namespace
@@ -444,55 +444,55 @@ void TForm1::Button4Click()
     Busy busy;
     // The destinations the windows show, and strips and dialog boxes enough
     // for their lines.
-    Mixer->setMixerId(cardIndex);
-    chooseDestinations(Mixer->Destinations(), playDest, recDest);
-    const int playSources = sourceCount(Mixer, playDest);
-    const int recSources = sourceCount(Mixer, recDest);
+    Mixer->setMixerId(session.cardIndex);
+    chooseDestinations(Mixer->Destinations(), session.playDest, session.recDest);
+    const int playSources = sourceCount(Mixer, session.playDest);
+    const int recSources = sourceCount(Mixer, session.recDest);
     makeStripsForLines(*this, *recordingMixer(), *channels, playSources + 1, recSources + 1);
 
     // Each strip knows its line by the identity that follows the line
     // wherever the strips put it.
     for (TMixerWindow *w : std::initializer_list<TMixerWindow *>{this, recordingMixer()})
         for (Strip &s : w->strips)
-            s.line = lineIdentity(Mixer, w == this ? playDest : recDest, s.connection());
+            s.line = lineIdentity(Mixer, w == this ? session.playDest : session.recDest, s.connection());
 
     // Nothing of the last card's set-up stays: the steps below start from
     // the same strips, switches and tone panel for every card.
     linkPlaybackStrips(strips);
-    clearBindings(strips, recordingMixer()->strips);
-    showBlankPlate(recordingMixer()->strip(1));
+    clearBindings(session, strips, recordingMixer()->strips);
+    showBlankPlate(session, recordingMixer()->strip(1));
     showAllStrips(strips, recordingMixer()->strips);
     unbindTonePanel(*this);
 
     // A playback strip whose line has no name is not in use.
-    ComboBox2 = lineNames(Mixer, playDest);
+    ComboBox2 = lineNames(Mixer, session.playDest);
     flagByNames(strips, ComboBox2);
-    nameDialog(*channels, entry(ComboBox2, 0), entry(lineNames(Mixer, recDest), 0), Mixer->ProductName());
+    nameDialog(*channels, entry(ComboBox2, 0), entry(lineNames(Mixer, session.recDest), 0), Mixer->ProductName());
 
     // The saved choices are read once, at the first discovery: the dialog
     // has its boxes for this card by now, and the layout below already
     // hides the strips they uncheck and shows the saved looks.
-    if (firstScan)
+    if (session.firstScan)
         optionsClick();
 
     layOutPlayback(*this, *channels, playSources);
     // The recording window's names are read only now, from the card opened
     // again.
-    Mixer->setMixerId(cardIndex);
-    ComboBox3 = lineNames(Mixer, recDest);
+    Mixer->setMixerId(session.cardIndex);
+    ComboBox3 = lineNames(Mixer, session.recDest);
     layOutRecording(*recordingMixer(), *channels, ComboBox3, recSources, [this] { imagerecClick(); });
     channels->layOut();
 
     // The first discovery is over; the recording master is always in use,
     // even when hidden.
-    firstScan = false;
+    session.firstScan = false;
     recordingMixer()->strip(1).cha->Tag = 0;
 
     // The switches and knobs keep in their Tags their control's position in
     // its line's list, read here from a mixer of its own opened on the same
     // card.
     TAudioMixer probe(this);
-    probe.setMixerId(cardIndex);
-    bindPlaybackLines(*this, probe.Destinations(), playDest);
-    bindRecordingLines(*recordingMixer(), probe.Destinations(), recDest);
+    probe.setMixerId(session.cardIndex);
+    bindPlaybackLines(*this, probe.Destinations(), session.playDest);
+    bindRecordingLines(*recordingMixer(), probe.Destinations(), session.recDest);
 }

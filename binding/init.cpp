@@ -3,8 +3,8 @@
 // writes nothing to it.
 
 #include "mixer/audiomixer.h"
-#include "shell/globals.h"
-#include "shell/messages.h"
+#include "binding/session.h"
+#include "ui/messages.h"
 #include "ui/form1.h"
 #include "ui/rec.h"
 #include "ui/widgets.h"
@@ -66,19 +66,19 @@ void layRecordingStrip(Strip &s, bool stereo)
 void TForm1::Button3Click()
 {
     // The card and its destination list.
-    Mixer->setMixerId(cardIndex);
+    Mixer->setMixerId(session.cardIndex);
     ComboBox1.clear();
     if (Mixer->DeviceCount() < 1) {
         // Once: the mixers stay usable, and a device that comes later is
         // taken up by itself.
-        if (!noMixerReported) {
-            noMixerReported = true;
+        if (!session.noMixerReported) {
+            session.noMixerReported = true;
             MessageDlg(QCoreApplication::translate("Strip", "No mixer present in the system !"),
                        TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
         }
         return;
     }
-    noMixerReported = false;
+    session.noMixerReported = false;
     const TMixerDestinations &dests = Mixer->Destinations();
     for (int d = 0; d < dests.Count(); ++d)
         ComboBox1 << lineName(dests.Get(d).LineInfo);
@@ -86,14 +86,14 @@ void TForm1::Button3Click()
         ComboBox1Change();
 
     // The playback title.
-    Mixer->setMixerId(cardIndex);
-    Label14->setText(destinationName(Mixer, playDest) + QLatin1Char(' ') + Mixer->ProductName());
+    Mixer->setMixerId(session.cardIndex);
+    Label14->setText(destinationName(Mixer, session.playDest) + QLatin1Char(' ') + Mixer->ProductName());
 
     // The recording name list.
-    Mixer->setMixerId(cardIndex);
+    Mixer->setMixerId(session.cardIndex);
     ComboBox3.clear();
-    if (recDest < Mixer->Destinations().Count()) {
-        const TMixerDestination &dest = Mixer->Destinations().Get(recDest);
+    if (session.recDest < Mixer->Destinations().Count()) {
+        const TMixerDestination &dest = Mixer->Destinations().Get(session.recDest);
         ComboBox3 << lineName(dest.LineInfo);
         for (int c = 0; c < dest.Connections.Count(); ++c)
             ComboBox3 << lineName(dest.Connections.Get(c).LineInfo);
@@ -107,7 +107,7 @@ void TForm1::Button3Click()
     for (Strip &s : strips) {
         if (!s.inUse())
             continue;
-        if (isStereo(Mixer, playDest, s.connection())) {
+        if (isStereo(Mixer, session.playDest, s.connection())) {
             s.linked->show();
         } else {
             s.linked->hide();
@@ -119,5 +119,5 @@ void TForm1::Button3Click()
     // Recording strips: separate for stereo lines, linked for mono ones.
     for (Strip &s : recordingMixer()->strips)
         if (s.inUse())
-            layRecordingStrip(s, isStereo(Mixer, recDest, s.connection()));
+            layRecordingStrip(s, isStereo(Mixer, session.recDest, s.connection()));
 }

@@ -3,7 +3,7 @@
 // shows position / 655.
 
 #include "mixer/audiomixer.h"
-#include "shell/globals.h"
+#include "binding/session.h"
 #include "ui/form1.h"
 #include "ui/widgets.h"
 
@@ -30,14 +30,14 @@ QString knobText(int position)
 const MIXERCONTROL *TForm1::toneControl(int tag)
 {
     const TMixerControls *controls = nullptr;
-    if (!Mixer->findLine(playDest, -1, &controls) || tag < 0 || tag >= controls->Count())
+    if (!Mixer->findLine(session.playDest, -1, &controls) || tag < 0 || tag >= controls->Count())
         return nullptr;
     return &controls->Get(tag);
 }
 
 void TForm1::knobChange(bool treble)
 {
-    const Tone t = treble ? Tone{RotaryKnob1, MaskEdit3, hasTreble} : Tone{RotaryKnob2, MaskEdit4, hasBass};
+    const Tone t = treble ? Tone{RotaryKnob1, MaskEdit3, session.hasTreble} : Tone{RotaryKnob2, MaskEdit4, session.hasBass};
     Busy busy;
     if (!t.bound) {
         // An unbound knob springs back to the middle.
@@ -57,7 +57,7 @@ void TForm1::knobChange(bool treble)
 
 void TForm1::toneEditChange(bool treble)
 {
-    const Tone t = treble ? Tone{RotaryKnob1, MaskEdit3, hasTreble} : Tone{RotaryKnob2, MaskEdit4, hasBass};
+    const Tone t = treble ? Tone{RotaryKnob1, MaskEdit3, session.hasTreble} : Tone{RotaryKnob2, MaskEdit4, session.hasBass};
     if (!t.bound || showingKnob)
         return;
     if (t.edit->text().trimmed().isEmpty())
@@ -89,7 +89,7 @@ void TForm1::stepButton(int code)
 void TForm1::readToneKnobs()
 {
     for (const bool treble : {true, false}) {
-        if (!(treble ? hasTreble : hasBass))
+        if (!(treble ? session.hasTreble : session.hasBass))
             continue;
         TRotaryKnob *knob = treble ? RotaryKnob1 : RotaryKnob2;
         const MIXERCONTROL *c = toneControl(knob->Tag);

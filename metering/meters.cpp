@@ -3,7 +3,7 @@
 // strip's meter.
 
 #include "mixer/audiomixer.h"
-#include "shell/globals.h"
+#include "binding/session.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/widgets.h"
@@ -26,7 +26,7 @@ int levelOf(int32_t value)
 void TForm1::button2Click()
 {
     ListView.clear();
-    Mixer->setMixerId(cardIndex);
+    Mixer->setMixerId(session.cardIndex);
     const int devices = std::min(Mixer->DeviceCount(), 10);
     // Each device is opened once to see which of its lines have a meter;
     // the polling pass reads through the playback window's own mixer, so
@@ -59,7 +59,7 @@ void TForm1::watchMeteredLine()
     // Without a meter on the metered line there is nothing to read: no
     // waking up for it.
     int32_t left = 0, right = 0;
-    if (ListView.empty() || !Mixer->ReadLinePeak(meterDest, meterSel, left, right)) {
+    if (ListView.empty() || !Mixer->ReadLinePeak(session.meterDest, session.meterSel, left, right)) {
         Mixer->WatchPeaks(-1, -1, false, {});
         peaksWatched = false;
         meterTimer->stop();
@@ -69,7 +69,7 @@ void TForm1::watchMeteredLine()
     // other is.
     const QPointer<TForm1> self(this);
     peaksShown = metersShown();
-    peaksWatched = Mixer->WatchPeaks(meterDest, meterSel, peaksShown, [self](const std::vector<PeakPair> &peaks) {
+    peaksWatched = Mixer->WatchPeaks(session.meterDest, session.meterSel, peaksShown, [self](const std::vector<PeakPair> &peaks) {
         if (self)
             self->showPeaks(peaks);
     });
@@ -94,7 +94,7 @@ void TForm1::PollMeters()
     // One read of the metered line per pass, on the tree the card was last
     // opened with; a mono line gives the right channel the left value.
     int32_t left = 0, right = 0;
-    if (!Mixer->ReadLinePeak(meterDest, meterSel, left, right))
+    if (!Mixer->ReadLinePeak(session.meterDest, session.meterSel, left, right))
         return;
     meterLevels(left, right);
 
@@ -176,10 +176,10 @@ void TForm1::paceMeters()
 void TMixerWindow::meterMouseDown(int number)
 {
     Strip &s = strip(number);
-    meterDest = static_cast<uint8_t>(destination());
+    session.meterDest = static_cast<uint8_t>(destination());
     const bool solo = s.solo && s.solo->Color() == clLime;
-    meterSel = static_cast<int8_t>(number == 1 || solo ? -1 : number - 2);
-    meterName = s.nameLabel->text();
+    session.meterSel = static_cast<int8_t>(number == 1 || solo ? -1 : number - 2);
+    session.meterName = s.nameLabel->text();
     playbackMixer()->watchMeteredLine();
     overPeak->meterPressed(playback);
 }

@@ -3,7 +3,7 @@
 #include "mixer/drivers/regularfile.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form4.h"

@@ -2,11 +2,11 @@
 
 #include "mixer/drivers/chaineddriver.h"
 #include "mixer/drivers/virtualdriver.h"
-#include "shell/desktop.h"
+#include "ui/desktop.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
 #include "shell/listdevices.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 #include "shell/notices.h"
 #include "shell/remote.h"
 #include "shell/report.h"
@@ -179,17 +179,17 @@ void linkWindows()
 void createWindows()
 {
     watchHeldNotices();
-    Form3 = new TForm3;
+    Form3 = new TForm3(session);
     Form3->FormCreate();
-    Form1 = new TForm1;
+    Form1 = new TForm1(session);
     linkWindows();
     Form1->FormCreate();
-    rec = new Trec;
+    rec = new Trec(session);
     linkWindows();
     rec->FormCreate();
-    Form2 = new TForm2;
+    Form2 = new TForm2(session);
     linkWindows();
-    Form4 = new TForm4;
+    Form4 = new TForm4(session);
     linkWindows();
     Form4->FormCreate();
 }
@@ -273,9 +273,9 @@ int sonvaneMain(int argc, char **argv)
         return 0;
     }
 
-    cardIndex = 0;
+    session.cardIndex = 0;
     busyState = Busy::Routine; // until the first set-up is over
-    startingUp = true;
+    session.startingUp = true;
 
     auto &app = static_cast<QApplication &>(*application);
     QApplication::setApplicationName(QStringLiteral("Sonvane"));
@@ -304,7 +304,7 @@ int sonvaneMain(int argc, char **argv)
         return 0;
     }
 
-    windowsToShow = options.show;
+    session.windowsToShow = options.show;
     createWindows();
     if (compositorPlacesWindows()) {
         rec->magnet->setEnabled(false);
@@ -314,7 +314,7 @@ int sonvaneMain(int argc, char **argv)
     startRemoteServer(&app);
     // A message held open during the first set-up may have let the start
     // timer run already: the splash is over then.
-    if (startingUp)
+    if (session.startingUp)
         Form3->show();
     const int status = terminateRequested() ? 0 : app.exec();
     destroyWindows();

@@ -3,7 +3,7 @@
 #include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 #include "shell/tray.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -62,7 +62,7 @@ void Trec::Quit1Click()
         // asked, and both come back as nothing else could bring them.
         for (QWidget *w : shown)
             w->show();
-        if (!trayPresent && !Form1->isVisible() && !rec->isVisible())
+        if (!session.trayPresent && !Form1->isVisible() && !rec->isVisible())
             Form1->trayiconf1bClick();
         rec->startDocking();
         return;
@@ -73,7 +73,7 @@ void Trec::Quit1Click()
             // Nothing is lost: Sonvane stays in the tray, or shows its mixers
             // again where there is no tray to bring them back.
             MessageDlg(error, TMsgDlgType::mtError, TMsgDlgButtons::mbOK);
-            if (!trayPresent && !Form1->isVisible())
+            if (!session.trayPresent && !Form1->isVisible())
                 Form1->trayiconf1bClick();
             return;
         }

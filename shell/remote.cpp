@@ -49,11 +49,11 @@ QByteArray answer(const QByteArray &request)
     for (const QString &w : windows)
         if (w != QLatin1String("play") && w != QLatin1String("rec") && w != QLatin1String("vu"))
             return "unknown window\n";
-    if (startingUp) {
+    if (session.startingUp) {
         // The start shows them once it is over.
         for (const QString &w : windows)
-            if (!windowsToShow.contains(w))
-                windowsToShow << w;
+            if (!session.windowsToShow.contains(w))
+                session.windowsToShow << w;
         return "ok\n";
     }
     if (windows.contains(QLatin1String("vu")))

@@ -6,12 +6,12 @@
 #include "shell/entry.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 #include "ui/form1.h"
 #include "ui/form3.h"
 #include "ui/form2.h"
 #include "ui/rec.h"
-#include "shell/volumekeys.h"
+#include "ui/volumekeys.h"
 #include "ui/osd.h"
 #include "ui/trayicon.h"
 #include "ui/widgets.h"
@@ -178,26 +178,26 @@ QJsonArray describeMenu(QMenu *menu)
 QJsonObject makeReport()
 {
     QJsonObject state;
-    state[QStringLiteral("cardIndex")] = cardIndex;
+    state[QStringLiteral("cardIndex")] = session.cardIndex;
     state[QStringLiteral("busyState")] = busyState;
-    state[QStringLiteral("startingUp")] = startingUp;
-    state[QStringLiteral("firstScan")] = firstScan;
-    state[QStringLiteral("knownCardName")] = knownCardName;
-    state[QStringLiteral("playDest")] = playDest;
-    state[QStringLiteral("recDest")] = recDest;
-    state[QStringLiteral("scanDest")] = scanDest;
-    state[QStringLiteral("hasBass")] = hasBass;
-    state[QStringLiteral("hasTreble")] = hasTreble;
-    state[QStringLiteral("hasRecVolume")] = hasRecVolume;
-    state[QStringLiteral("muxIndex")] = muxIndex;
-    state[QStringLiteral("volStep")] = volStep;
-    state[QStringLiteral("reverseLR")] = reverseLR;
-    state[QStringLiteral("meterSel")] = meterSel;
-    state[QStringLiteral("meterDest")] = meterDest;
-    state[QStringLiteral("meterName")] = meterName;
+    state[QStringLiteral("startingUp")] = session.startingUp;
+    state[QStringLiteral("firstScan")] = session.firstScan;
+    state[QStringLiteral("knownCardName")] = session.knownCardName;
+    state[QStringLiteral("playDest")] = session.playDest;
+    state[QStringLiteral("recDest")] = session.recDest;
+    state[QStringLiteral("scanDest")] = session.scanDest;
+    state[QStringLiteral("hasBass")] = session.hasBass;
+    state[QStringLiteral("hasTreble")] = session.hasTreble;
+    state[QStringLiteral("hasRecVolume")] = session.hasRecVolume;
+    state[QStringLiteral("muxIndex")] = session.muxIndex;
+    state[QStringLiteral("volStep")] = session.volStep;
+    state[QStringLiteral("reverseLR")] = session.reverseLR;
+    state[QStringLiteral("meterSel")] = session.meterSel;
+    state[QStringLiteral("meterDest")] = session.meterDest;
+    state[QStringLiteral("meterName")] = session.meterName;
     state[QStringLiteral("magnet")] = rec->magnet->isChecked();
     state[QStringLiteral("magnetWorks")] = rec->magnet->isEnabled();
-    state[QStringLiteral("trayPresent")] = trayPresent;
+    state[QStringLiteral("trayPresent")] = session.trayPresent;
     state[QStringLiteral("splash")] = Form3 && Form3->isVisible();
     state[QStringLiteral("menu")] = rec->PopupMenu->isVisible();
     state[QStringLiteral("osd")] = Form1->osd->isVisible() ? Form1->osd->text() : QString();
@@ -236,7 +236,7 @@ QJsonObject makeReport()
     overPeak[QStringLiteral("visible")] = Form2->isVisible();
     overPeak[QStringLiteral("x")] = Form2->x();
     overPeak[QStringLiteral("y")] = Form2->y();
-    overPeak[QStringLiteral("count")] = overPeakCount;
+    overPeak[QStringLiteral("count")] = session.overPeakCount;
     overPeak[QStringLiteral("events")] = Form2->ComboBox4->count();
 
     QJsonObject menus;

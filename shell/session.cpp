@@ -68,14 +68,14 @@ bool TForm1::eventFilter(QObject *watched, QEvent *e)
 void TForm1::trayChanged()
 {
     // Until the start timer has run it looks for itself.
-    if (startingUp)
+    if (session.startingUp)
         return;
     if (trayWatch->available()) {
         noTrayTimer->stop();
         showTrayIcons(true);
-        if (!trayPresent)
+        if (!session.trayPresent)
             std::fputs("sonvane: a system tray is there now; the mixers are in it\n", stderr);
-        trayPresent = true;
+        session.trayPresent = true;
         // As at a login whose panel comes late: the mixers shown meanwhile
         // go to the tray, unless the user took them up.
         if (shownForNoTray) {
@@ -86,7 +86,7 @@ void TForm1::trayChanged()
             else if (rec->isVisible())
                 rec->TrayIconF1Click();
         }
-    } else if (trayPresent && !noTrayTimer->isActive()) {
+    } else if (session.trayPresent && !noTrayTimer->isActive()) {
         // A panel that restarts is back in a moment: the mixers stay as
         // they are meanwhile.
         noTrayTimer->start();
@@ -95,9 +95,9 @@ void TForm1::trayChanged()
 
 void TForm1::trayGone()
 {
-    if (trayWatch->available() || !trayPresent)
+    if (trayWatch->available() || !session.trayPresent)
         return;
-    trayPresent = false;
+    session.trayPresent = false;
     std::fputs("sonvane: the system tray went away; showing both mixers\n", stderr);
     showMixersWithoutTray();
 }
@@ -117,9 +117,9 @@ void TForm1::MixerDevicesChange()
     const int n = Mixer->DeviceCount();
     int index = 0;
     bool same = false;
-    for (int i = 0; i < n && !knownCardName.isEmpty(); ++i) {
+    for (int i = 0; i < n && !session.knownCardName.isEmpty(); ++i) {
         Mixer->setMixerId(i);
-        if (Mixer->ProductName() == knownCardName) {
+        if (Mixer->ProductName() == session.knownCardName) {
             index = i;
             same = true;
             break;
@@ -139,9 +139,9 @@ void TForm1::MixerDevicesChange()
     // where it is.
     {
         Busy busy;
-        cardIndex = static_cast<uint8_t>(index);
-        rec->Mixer->setMixerId(cardIndex);
-        Mixer->setMixerId(cardIndex);
+        session.cardIndex = static_cast<uint8_t>(index);
+        rec->Mixer->setMixerId(session.cardIndex);
+        Mixer->setMixerId(session.cardIndex);
         Button1Click();
     }
     Button5Click();

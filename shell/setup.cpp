@@ -4,8 +4,8 @@
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
-#include "shell/outputs.h"
-#include "shell/messages.h"
+#include "ui/outputs.h"
+#include "ui/messages.h"
 #include "shell/notices.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -117,7 +117,7 @@ void TForm1::Button1Click()
         }
         if (N == 1)
             rec->card[1]->setVisible(false);
-        Mixer->setMixerId(cardIndex);
+        Mixer->setMixerId(session.cardIndex);
     }
 
     Button4Click();
@@ -137,7 +137,7 @@ void TForm1::Button1Click()
     // initialisation gave them.
     {
         Strip &m = rec->strip(1);
-        if (!hasRecVolume) {
+        if (!session.hasRecVolume) {
             for (QWidget *w : std::initializer_list<QWidget *>{m.cursorArea, m.plus, m.minus, m.rightPlus,
                                                                m.rightMinus, m.mainEdit, m.rightEdit})
                 w->hide();
@@ -151,8 +151,8 @@ void TForm1::Button1Click()
         s.nameLabel->setText(s.number - 1 < ComboBox3.size() ? ComboBox3.at(s.number - 1).left(100) : QString());
 
     QString destName;
-    if (recDest < Mixer->Destinations().Count())
-        destName = lineName(Mixer->Destinations().Get(recDest).LineInfo);
+    if (session.recDest < Mixer->Destinations().Count())
+        destName = lineName(Mixer->Destinations().Get(session.recDest).LineInfo);
     rec->Label14->setText(destName + QLatin1Char(' ') + Mixer->ProductName());
 
     // Card menu visibility: item 0 always, items 1..N-1 shown, the rest hidden.
@@ -162,20 +162,20 @@ void TForm1::Button1Click()
 
     // Timer1 runs once: a message box held open during the first set-up may
     // already have let it run.
-    if (!timerArmed) {
-        if (!Timer1->isActive() && startingUp)
+    if (!session.timerArmed) {
+        if (!Timer1->isActive() && session.startingUp)
             Timer1->start();
-        timerArmed = true;
+        session.timerArmed = true;
     }
 
-    meterSel = static_cast<int8_t>(255);
-    meterDest = playDest;
-    meterName = strip(1).nameLabel->text();
+    session.meterSel = static_cast<int8_t>(255);
+    session.meterDest = session.playDest;
+    session.meterName = strip(1).nameLabel->text();
     watchMeteredLine();
 
-    knownCardName = Mixer->ProductName();
-    showWholeNames();
-    refreshOpenMenus();
+    session.knownCardName = Mixer->ProductName();
+    showWholeNames(*this);
+    refreshOpenMenus(*this);
     updateVolumeKeys();
 }
 
@@ -218,7 +218,7 @@ void TForm1::MixerControlChange(TAudioMixer *, uint32_t, uint32_t id)
         held.keep(id);
         return;
     }
-    if (knownCardName != Mixer->CurrentProductName()) {
+    if (session.knownCardName != Mixer->CurrentProductName()) {
         // The message box runs its own event loop: keep the notices that
         // arrive meanwhile, and until the end, from showing it again.
         busyState = Busy::Routine;
@@ -267,13 +267,13 @@ void TForm1::linesChanged()
     }
     // The metered line, to find again in the new tree: the same line (by
     // the identity the card gives it), else one of the same name.
-    const bool playbackMeter = meterDest == playDest;
-    const int8_t oldSel = meterSel;
+    const bool playbackMeter = session.meterDest == session.playDest;
+    const int8_t oldSel = session.meterSel;
     uint32_t oldKey = 0;
     QString oldName;
     const TMixerControls *controls = nullptr;
     if (oldSel >= 0)
-        if (const MIXERLINE *l = Mixer->findLine(meterDest, oldSel, &controls)) {
+        if (const MIXERLINE *l = Mixer->findLine(session.meterDest, oldSel, &controls)) {
             oldKey = l->dwUser;
             oldName = lineName(*l);
         }
@@ -282,8 +282,8 @@ void TForm1::linesChanged()
     // every window left where it is.
     {
         Busy busy;
-        rec->Mixer->setMixerId(cardIndex);
-        Mixer->setMixerId(cardIndex);
+        rec->Mixer->setMixerId(session.cardIndex);
+        Mixer->setMixerId(session.cardIndex);
         Button1Click();
         findMeteredLineAgain(playbackMeter, oldSel, oldKey, oldName);
     }
@@ -295,11 +295,11 @@ void TForm1::linesChanged()
 void TForm1::findMeteredLineAgain(bool playbackMeter, int8_t oldSel, uint32_t oldKey, const QString &oldName)
 {
     if (!playbackMeter) {
-        meterDest = recDest;
-        meterName = rec->strip(1).nameLabel->text();
+        session.meterDest = session.recDest;
+        session.meterName = rec->strip(1).nameLabel->text();
     }
-    if (oldSel >= 0 && meterDest < Mixer->Destinations().Count()) {
-        const TMixerConnections &lines = Mixer->Destinations().Get(meterDest).Connections;
+    if (oldSel >= 0 && session.meterDest < Mixer->Destinations().Count()) {
+        const TMixerConnections &lines = Mixer->Destinations().Get(session.meterDest).Connections;
         int found = -1;
         for (int c = 0; c < lines.Count() && found < 0; ++c)
             if (oldKey && lines.Get(c).LineInfo.dwUser == oldKey)
@@ -308,8 +308,8 @@ void TForm1::findMeteredLineAgain(bool playbackMeter, int8_t oldSel, uint32_t ol
             if (lineName(lines.Get(c).LineInfo) == oldName)
                 found = c;
         if (found >= 0 && found < 127) {
-            meterSel = static_cast<int8_t>(found);
-            meterName = lineName(lines.Get(found).LineInfo);
+            session.meterSel = static_cast<int8_t>(found);
+            session.meterName = lineName(lines.Get(found).LineInfo);
         }
     }
     watchMeteredLine();
@@ -317,7 +317,7 @@ void TForm1::findMeteredLineAgain(bool playbackMeter, int8_t oldSel, uint32_t ol
 
 void TForm1::ComboBox1Change()
 {
-    Mixer->setMixerId(cardIndex);
+    Mixer->setMixerId(session.cardIndex);
 }
 
 void Trec::cardClick(int N)
@@ -333,9 +333,9 @@ void Trec::cardClick(int N)
     Form1->forgetLineStates();
     {
         Busy busy;
-        cardIndex = static_cast<uint8_t>(N - 1);
-        Mixer->setMixerId(cardIndex);
-        Form1->Mixer->setMixerId(cardIndex);
+        session.cardIndex = static_cast<uint8_t>(N - 1);
+        Mixer->setMixerId(session.cardIndex);
+        Form1->Mixer->setMixerId(session.cardIndex);
         Form1->Button1Click();
     }
     Form1->Button5Click();
@@ -344,19 +344,19 @@ void Trec::cardClick(int N)
 
 void TForm1::Timer1Timer()
 {
-    if (!startingUp) // it has run already
+    if (!session.startingUp) // it has run already
         return;
     // The icons are shown whether or not a tray is there yet: one that
     // comes later docks them (trayChanged).
-    trayPresent = trayWatch->available();
+    session.trayPresent = trayWatch->available();
     showTrayIcons(false);
-    startingUp = false;
+    session.startingUp = false;
     Timer1->stop();
     if (Form3)
         Form3->hide();
-    const bool play = windowsToShow.contains(QLatin1String("play"));
-    const bool record = windowsToShow.contains(QLatin1String("rec"));
-    if (!trayPresent) {
+    const bool play = session.windowsToShow.contains(QLatin1String("play"));
+    const bool record = session.windowsToShow.contains(QLatin1String("rec"));
+    if (!session.trayPresent) {
         std::fprintf(stderr, "sonvane: this desktop has no system tray; showing both mixers\n");
         showMixersWithoutTray();
     } else {
@@ -369,7 +369,7 @@ void TForm1::Timer1Timer()
         else if (record)
             rec->show();
     }
-    if (windowsToShow.contains(QLatin1String("vu")))
+    if (session.windowsToShow.contains(QLatin1String("vu")))
         Form2->show();
     updateVolumeKeys();
 }

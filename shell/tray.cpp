@@ -4,9 +4,9 @@
 #include "mixer/audiomixer.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 #include "shell/tray.h"
-#include "shell/volumekeys.h"
+#include "ui/volumekeys.h"
 #include "strips/volumescale.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -53,7 +53,7 @@ QString TForm1::soundPicture(bool shown) const
 
 void TForm1::TrayIconF2Click()
 {
-    if (startingUp)
+    if (session.startingUp)
         return;
     trayiconf1bClick();
 }
@@ -85,14 +85,14 @@ void TForm1::trayiconf1bClick()
 
 void TForm1::TrayIconF2DblClick()
 {
-    if (startingUp)
+    if (session.startingUp)
         return;
     TrayIconF2->setPicture(QStringLiteral("recplay"));
 }
 
 void TForm1::TrayIconF1Click()
 {
-    if (startingUp)
+    if (session.startingUp)
         return;
     if (isVisible()) {
         TrayIconF1->setPicture(soundPicture(false));
@@ -107,7 +107,7 @@ void TForm1::TrayIconF1Click()
 void TForm1::TrayIconF1DblClick()
 {
     // Nothing to mute while the device is not connected.
-    if (startingUp || !Mixer->Connected())
+    if (session.startingUp || !Mixer->Connected())
         return;
     Busy busy;
     Strip &master = strip(1);
@@ -145,14 +145,14 @@ void Trec::Panel108Click()
 
 void quitWithoutMixers()
 {
-    if (trayPresent || Form1->isVisible() || rec->isVisible())
+    if (session.trayPresent || Form1->isVisible() || rec->isVisible())
         return;
     rec->Quit1Click();
 }
 
 void Trec::TrayIconF1Click()
 {
-    if (startingUp)
+    if (session.startingUp)
         return;
     if (isVisible()) {
         TrayIconF1->setPicture(QStringLiteral("reci"));
@@ -165,14 +165,14 @@ void Trec::TrayIconF1Click()
 
 void Trec::TrayIconF1DblClick()
 {
-    if (startingUp)
+    if (session.startingUp)
         return;
     TrayIconF1->setPicture(QStringLiteral("reci"));
 }
 
 void TForm2::TrayIconF1Click()
 {
-    if (startingUp)
+    if (session.startingUp)
         return;
     Form1->button2Click();
     if (isVisible()) {
@@ -188,7 +188,7 @@ void TForm2::TrayIconF1Click()
 
 void TForm2::TrayIconF1DblClick()
 {
-    if (startingUp)
+    if (session.startingUp)
         return;
     TrayIconF1->setPicture(QStringLiteral("vui"));
 }
@@ -197,7 +197,7 @@ void TForm2::TrayIconF1DblClick()
 
 void TForm1::TrayIconF1Wheel(int notches)
 {
-    if (startingUp || !strip(1).inUse() || busyState == 2 || !Mixer->Connected())
+    if (session.startingUp || !strip(1).inUse() || busyState == 2 || !Mixer->Connected())
         return;
     stepNotches(strip(1).mainEdit, notches);
     showVolume(this, 1);
@@ -206,7 +206,7 @@ void TForm1::TrayIconF1Wheel(int notches)
 void TForm1::TrayIconF1MiddleClick()
 {
     TrayIconF1DblClick();
-    if (!startingUp && Mixer->Connected())
+    if (!session.startingUp && Mixer->Connected())
         showVolume(this, 1);
 }
 

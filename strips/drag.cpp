@@ -1,6 +1,6 @@
 // Cursor dragging, the step buttons with their auto-repeat, and the wheel.
 
-#include "shell/globals.h"
+#include "binding/session.h"
 #include "strips/linkedmode.h"
 #include "strips/volumescale.h"
 #include "ui/mixerwindow.h"
@@ -47,7 +47,7 @@ void TMixerWindow::cursorPress(Strip &s, bool right, QMouseEvent *e)
     ch.ghost->move(ch.ghost->x(), ch.cursor->y());
     // The press point's height inside the cursor; the events come to the
     // channel panel, which the cursor lies in.
-    dragOrigin = ch.cursor->y() - (static_cast<int>(e->position().y()) - ch.cursor->y());
+    session.dragOrigin = ch.cursor->y() - (static_cast<int>(e->position().y()) - ch.cursor->y());
 }
 
 // The ghost's position for a mouse event: the point's height inside the
@@ -56,7 +56,7 @@ int TMixerWindow::dragPosition(Strip &s, bool right, QMouseEvent *e) const
 {
     const Channel ch = channelOf(s, right);
     const int y = ch.panel->mapFromGlobal(e->globalPosition().toPoint()).y() - ch.cursor->y();
-    return std::clamp(y + dragOrigin, 0, Bottom);
+    return std::clamp(y + session.dragOrigin, 0, Bottom);
 }
 
 void TMixerWindow::cursorMove(Strip &s, bool right, QMouseEvent *e)
@@ -117,7 +117,7 @@ void TMixerWindow::stepEdit(TMaskEdit *edit, int direction)
             edit->setText2(QString::number(editNumber(edit->text()) + 1));
     } else {
         if (edit->text() != QLatin1String("0"))
-            edit->setText2(QString::number(editNumber(edit->text()) - volStep));
+            edit->setText2(QString::number(editNumber(edit->text()) - session.volStep));
     }
 }
 
@@ -141,15 +141,15 @@ void TMixerWindow::Timer4Timer()
     // The first tick ends the auto-repeat delay.
     if (Timer4->interval() != repeatInterval)
         Timer4->setInterval(repeatInterval);
-    if (repeatCode != 0)
-        stepButton(repeatCode);
+    if (session.repeatCode != 0)
+        stepButton(session.repeatCode);
 }
 
 void TMixerWindow::endRepeat()
 {
     if (!Timer4->isActive())
         return;
-    repeatCode = 0;
+    session.repeatCode = 0;
     Timer4->stop();
     pressed.reset();
 }

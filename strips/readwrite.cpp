@@ -3,7 +3,7 @@
 // the strip's write, a change of the right edit its right write.
 
 #include "mixer/audiomixer.h"
-#include "shell/globals.h"
+#include "binding/session.h"
 #include "strips/linkedmode.h"
 #include "strips/volumescale.h"
 #include "ui/mixerwindow.h"
@@ -36,7 +36,7 @@ bool isLinked(const Strip &s)
 
 int TMixerWindow::destination() const
 {
-    return playback ? playDest : recDest;
+    return playback ? session.playDest : session.recDest;
 }
 
 void TMixerWindow::getc(int number)
@@ -55,7 +55,7 @@ void TMixerWindow::getc(int number)
     int32_t left = -1, right = -1, mute = -1;
     bool stereo = false, volDisabled = false, muteDisabled = false;
     Mixer->ReadLineVolume(dest, conn, left, right, mute, stereo, volDisabled, muteDisabled);
-    if (reverseLR)
+    if (session.reverseLR)
         std::swap(left, right);
 
     // Only shown: writing back what was just read would at best send the
@@ -111,7 +111,7 @@ void TMixerWindow::editc(int number)
     } else if (!isLinked(s)) {
         b = carriedRaw(editNumber(s.rightEdit->text()));
     }
-    Mixer->WriteLineVolume(destination(), s.connection(), reverseLR ? b : a, reverseLR ? a : b, mute);
+    Mixer->WriteLineVolume(destination(), s.connection(), session.reverseLR ? b : a, session.reverseLR ? a : b, mute);
     s.mainEdit->holds(a);
     if (isLinked(s))
         s.rightEdit->holds(b);
@@ -137,7 +137,7 @@ void TMixerWindow::editcRight(int number)
         s.rightEdit->setText2(QStringLiteral("99"));
     const int32_t a = s.rightEdit->readValue().value_or(editedRaw(editNumber(s.rightEdit->text())));
     const int32_t c = s.mainEdit->readValue().value_or(carriedRaw(editNumber(s.mainEdit->text())));
-    Mixer->WriteLineVolume(destination(), s.connection(), reverseLR ? a : c, reverseLR ? c : a, mute);
+    Mixer->WriteLineVolume(destination(), s.connection(), session.reverseLR ? a : c, session.reverseLR ? c : a, mute);
     s.rightEdit->holds(a);
     if (busyState != 2)
         placeCursor(s.rightCursor, s.rightGhost, rawToPosition(a));

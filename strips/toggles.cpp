@@ -3,7 +3,7 @@
 
 #include "mixer/audiomixer.h"
 
-#include "shell/globals.h"
+#include "binding/session.h"
 #include "ui/mixerwindow.h"
 #include "ui/widgets.h"
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "mixer/drivers/virtualdriver.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -237,7 +237,7 @@ protected:
     void start(std::initializer_list<std::string> cards)
     {
         driver = installCards(cards);
-        resetGlobals();
+        session.reset();
         createWindows();
     }
     // Both mixers on screen, the card's notices run out.

@@ -78,10 +78,10 @@ TEST_F(PulseAudio, SonvaneFollowsTheSoundServer)
     auto *alsa = AlsaMixerDriver::system();
     MixerDriver::install(alsa);
     ASSERT_GE(alsa->getNumDevs(), 1u);
-    resetGlobals();
+    session.reset();
     createWindows();
-    EXPECT_EQ(lineName(Form1->Mixer->Destinations().Get(playDest).LineInfo), "Master");
-    EXPECT_EQ(lineName(rec->Mixer->Destinations().Get(recDest).LineInfo), "Capture");
+    EXPECT_EQ(lineName(Form1->Mixer->Destinations().Get(session.playDest).LineInfo), "Master");
+    EXPECT_EQ(lineName(rec->Mixer->Destinations().Get(session.recDest).LineInfo), "Capture");
     EXPECT_TRUE(messages.texts.empty());
 
     // A write from Sonvane is what amixer sees.

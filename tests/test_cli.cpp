@@ -1,7 +1,7 @@
 // The program as a command: options, card files and the single instance.
 
 #include "helpers.h"
-#include "shell/desktop.h"
+#include "ui/desktop.h"
 #include "shell/entry.h"
 #include "shell/globals.h"
 #include "shell/windows.h"
@@ -251,7 +251,7 @@ TEST(CommandLine, ReportAndDeviceListLeaveTheCardAsItWas)
         VirtualMixerDriver *driver = installCards({json});
         SCOPED_TRACE(driver->card(0).caps.szPname);
         const std::vector<int32_t> before = everyValue(*driver);
-        resetGlobals();
+        session.reset();
         const QJsonObject report = runReport();
         EXPECT_EQ(everyValue(*driver), before) << "--report";
         listDevices();

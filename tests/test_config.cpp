@@ -109,7 +109,7 @@ TEST_F(Configuration, FileContentsRead)
         SCOPED_TRACE(c.what);
         writeConfig(c.file);
         driver = installCards({layoutCard({})});
-        resetGlobals();
+        session.reset();
         createWindows();
         EXPECT_EQ(boxes(), c.boxes.left(1) + c.boxes.mid(1));
         EXPECT_EQ(options(), c.options);
@@ -128,7 +128,7 @@ TEST_F(Configuration, FileContentsRead)
     // The unchecked boxes hide their strips from the first layout on.
     writeConfig("h\r\n1100" + QByteArray(19, '1') + "\r\n");
     driver = installCards({layoutCard({})});
-    resetGlobals();
+    session.reset();
     createWindows();
     EXPECT_EQ(Form1->strip(2).cha->Tag, 1);
     EXPECT_EQ(Form1->strip(3).cha->Tag, 1);
@@ -318,7 +318,7 @@ TEST_F(Configuration, AFileNotReadWholeIsKeptAsBakAtTheNextSave)
         messages.texts.clear();
         messages.types.clear();
         driver = installCards({layoutCard({})});
-        resetGlobals();
+        session.reset();
         createWindows();
         EXPECT_EQ(options(), c.options);
         ASSERT_EQ(messages.texts.size(), 1u);
@@ -480,7 +480,7 @@ TEST_F(Configuration, SavedPositionsOffEveryScreenOpenVisibleAndStayInTheFile)
 TEST_F(Configuration, TheFirstOpeningPlacesTheMixersDockedAndTheOverPeakWindowBeside)
 {
     start({layoutCard({})}); // no configuration file
-    startingUp = false;
+    session.startingUp = false;
     ASSERT_TRUE(Form1->centred && rec->centred);
     Form1->trayiconf1bClick();
     Form1->Timer2Timer();

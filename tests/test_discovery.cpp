@@ -35,8 +35,8 @@ TEST_F(Discovery, ChoosesTheLastSpeakersAndWaveInDestinations)
         {"name":"Phones","type":"headphones","sources":[{"name":"p"}]},
         {"name":"In","type":"wavein","sources":[{"name":"i"}]},
         {"name":"Out B","type":"speakers","sources":[{"name":"b"}]}]})"});
-    EXPECT_EQ(playDest, 3);
-    EXPECT_EQ(recDest, 2);
+    EXPECT_EQ(session.playDest, 3);
+    EXPECT_EQ(session.recDest, 2);
     EXPECT_EQ(Form4->Label2->text(), "Out B");
     EXPECT_EQ(Form4->Label3->text(), "In");
     EXPECT_EQ(Form4->Label14->text(), "Dests");
@@ -50,30 +50,30 @@ TEST_F(Discovery, AMissingDestinationLeavesItsWindowEmpty)
         const VirtualCard card = loadVirtualCard(sourceDir() + "/cards/" + file);
         driver = new CountingDriver({card});
         MixerDriver::install(driver);
-        resetGlobals();
+        session.reset();
         createWindows();
-        EXPECT_EQ(playDest, 1);
+        EXPECT_EQ(session.playDest, 1);
         if (std::string(file) == "playback-only.json") {
-            EXPECT_EQ(recDest, 0xBB) << "no wave-in destination";
+            EXPECT_EQ(session.recDest, 0xBB) << "no wave-in destination";
             for (Strip &s : rec->strips)
                 EXPECT_FALSE(s.cha->isVisibleTo(rec));
             EXPECT_EQ(rec->width(), 18);
             EXPECT_EQ(rec->Label14->text(), " HDMI Audio Output");
             Form1->Button5Click(); // a refresh with nothing to read
         } else {
-            EXPECT_EQ(recDest, 3);
+            EXPECT_EQ(session.recDest, 3);
             EXPECT_EQ(Form1->ComboBox3.at(0), "Capture");
         }
         destroyWindows();
     }
     driver = installCards({R"({"name":"Nothing","destinations":[{"name":"Line","type":"line"}]})"});
-    resetGlobals();
+    session.reset();
     createWindows();
-    EXPECT_EQ(playDest, 0xBB);
+    EXPECT_EQ(session.playDest, 0xBB);
     for (Strip &s : Form1->strips)
         EXPECT_EQ(s.cha->Tag, 1);
     EXPECT_EQ(Form1->width(), 89) << "only the tone panel";
-    EXPECT_FALSE(hasBass);
+    EXPECT_FALSE(session.hasBass);
 }
 
 TEST_F(Discovery, ThreeSourcesWithTheTonePanel)
@@ -203,7 +203,7 @@ TEST_F(Discovery, MuteAndExtraSwitchesOfAPlaybackLine)
     EXPECT_EQ(master.extra1->Tag, 1);
     EXPECT_EQ(master.linked->y(), 36);
 
-    EXPECT_FALSE(hasBass) << "a bass control on a source line is not bound";
+    EXPECT_FALSE(session.hasBass) << "a bass control on a source line is not bound";
     EXPECT_EQ(Form1->RotaryKnob2->toolTip(), "No bass edition with that soundcard...");
     EXPECT_EQ(Form1->RotaryKnob1->toolTip(), "No treble edition with that soundcard...");
     EXPECT_FALSE(Form1->MaskEdit3->isEnabled());
@@ -212,8 +212,8 @@ TEST_F(Discovery, MuteAndExtraSwitchesOfAPlaybackLine)
 TEST_F(Discovery, ToneKnobsBindToTheDestinationsControls)
 {
     start({layoutCard({})});
-    EXPECT_TRUE(hasBass);
-    EXPECT_TRUE(hasTreble);
+    EXPECT_TRUE(session.hasBass);
+    EXPECT_TRUE(session.hasTreble);
     EXPECT_EQ(Form1->RotaryKnob2->Tag, 2);
     EXPECT_EQ(Form1->RotaryKnob1->Tag, 3);
     EXPECT_TRUE(Form1->basplus->isEnabled());
@@ -226,14 +226,14 @@ TEST_F(Discovery, RecordingSelectButtonsComeOnlyWithAMux)
 {
     CardLayout mux;
     start({layoutCard(mux)});
-    EXPECT_EQ(muxIndex, 0);
+    EXPECT_EQ(session.muxIndex, 0);
     for (int s = 2; s <= 4; ++s) {
         SCOPED_TRACE(s);
         EXPECT_TRUE(rec->strip(s).mute->isVisibleTo(rec));
         EXPECT_EQ(rec->strip(s).mute->Caption(), "select");
         EXPECT_FALSE(rec->strip(s).extra2->isVisibleTo(rec));
     }
-    EXPECT_TRUE(hasRecVolume);
+    EXPECT_TRUE(session.hasRecVolume);
     EXPECT_FALSE(rec->strip(1).poisson->isVisibleTo(rec));
     destroyWindows();
 
@@ -241,10 +241,10 @@ TEST_F(Discovery, RecordingSelectButtonsComeOnlyWithAMux)
     mixer.selector = "mixer";
     mixer.recVolume = false;
     start({layoutCard(mixer)});
-    EXPECT_EQ(muxIndex, -2);
+    EXPECT_EQ(session.muxIndex, -2);
     for (int s = 2; s <= 4; ++s)
         EXPECT_FALSE(rec->strip(s).mute->isVisibleTo(rec));
-    EXPECT_FALSE(hasRecVolume);
+    EXPECT_FALSE(session.hasRecVolume);
     EXPECT_TRUE(rec->strip(1).poisson->isVisibleTo(rec));
     EXPECT_FALSE(rec->strip(1).cursorArea->isVisibleTo(rec)) << "no recording volume to move";
     EXPECT_FALSE(widget(rec, "MaskEdit1")->isVisibleTo(rec));
@@ -258,13 +258,13 @@ TEST_F(Discovery, ARecordingVolumeFollowsTheCurrentCard)
     CardLayout with;
     with.name = "With";
     start({layoutCard(with), layoutCard(without)});
-    EXPECT_TRUE(hasRecVolume);
+    EXPECT_TRUE(session.hasRecVolume);
     rec->cardClick(2);
-    EXPECT_FALSE(hasRecVolume);
+    EXPECT_FALSE(session.hasRecVolume);
     EXPECT_TRUE(rec->strip(1).poisson->isVisibleTo(rec));
     EXPECT_FALSE(rec->strip(1).cursorArea->isVisibleTo(rec));
     rec->cardClick(1);
-    EXPECT_TRUE(hasRecVolume);
+    EXPECT_TRUE(session.hasRecVolume);
     EXPECT_FALSE(rec->strip(1).poisson->isVisibleTo(rec));
     EXPECT_TRUE(rec->strip(1).cursorArea->isVisibleTo(rec));
     EXPECT_TRUE(rec->strip(1).mainEdit->isVisibleTo(rec));

@@ -105,7 +105,7 @@ TEST_F(EveryLine, TheLargeCardShowsEveryLineInBothWindowsAndTheDialog)
     // or not).
     EXPECT_FALSE(surround.solo->isHidden()) << "bound to its mute";
     EXPECT_EQ(Form1->strip(13).extra1->Caption(), "loud");
-    driver->changeValues(0, *driver->findControl(0, playDest, 13, MIXERCONTROL_CONTROLTYPE_VOLUME), {0, 0});
+    driver->changeValues(0, *driver->findControl(0, session.playDest, 13, MIXERCONTROL_CONTROLTYPE_VOLUME), {0, 0});
     processEvents();
     EXPECT_EQ(surround.mainEdit->text(), "0");
 }
@@ -122,7 +122,7 @@ TEST_F(EveryLine, WhatTheUserSetFollowsItsLineWhenAnEarlierLineGoes)
         sources[i].info.dwUser = 1000 + static_cast<uint32_t>(i);
     driver = new CountingDriver({card});
     MixerDriver::install(driver);
-    resetGlobals();
+    session.reset();
     createWindows();
     Form1->Timer1Timer();
     Form1->Timer2->stop();

@@ -114,7 +114,7 @@ TEST_F(Meters, APassReadsThePeakAloneAndHiddenMetersAreNotDrawn)
     EXPECT_EQ(driver->calls.open + driver->calls.lineInfo + driver->calls.lineControls, 0)
         << "a pass opens nothing and rebuilds no line tree";
     EXPECT_EQ(driver->calls.reads, 20) << "one peak read a pass";
-    EXPECT_EQ(overPeakCount, 2) << "counted while hidden";
+    EXPECT_EQ(session.overPeakCount, 2) << "counted while hidden";
     EXPECT_EQ(Form1->strip(1).vul->Picture(), "") << "but not drawn";
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf0");
     EXPECT_FALSE(Form2->ledLeft[0]->isVisibleTo(Form2));
@@ -176,14 +176,14 @@ TEST_F(Meters, TheMetersAreDrawnAtMostOnceAFrame)
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf4");
     level(18000, 18000);
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf4") << "drawn at the next frame";
-    EXPECT_EQ(overPeakCount, 2) << "but counted at once";
+    EXPECT_EQ(session.overPeakCount, 2) << "but counted at once";
     level(12000, 12000);
     level(12000, 12000);
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf4");
     level(12000, 12000); // 40 ms after the last frame
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf6") << "the frame shows the latest pass";
     EXPECT_EQ(Form1->strip(1).vul->Picture(), "vuf6");
-    EXPECT_EQ(holdLeft, 9);
+    EXPECT_EQ(session.holdLeft, 9);
     // A last pass within a frame (the sound stopped) is drawn at its end.
     level(0, 0);
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf6");
@@ -204,10 +204,10 @@ TEST_F(Meters, LedColumnsAndHold)
     EXPECT_EQ(litList(Form2->ledLeft), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_TRUE(Form2->peaklr->isVisibleTo(Form2));
     EXPECT_TRUE(Form2->Timer1->isActive());
-    EXPECT_EQ(holdLeft, 9);
+    EXPECT_EQ(session.holdLeft, 9);
     level(6000, 0); // level 3 within the hold
     EXPECT_EQ(litList(Form2->ledLeft), (std::vector<int>{1, 2, 3, 9})) << "3 LEDs and the hold LED";
-    EXPECT_EQ(holdLeft, 9);
+    EXPECT_EQ(session.holdLeft, 9);
     // Taken up again, the hold runs 5000 ms from then: its timer's tick
     // before that waits on rather than expiring, and the levels between do
     // not restart the timer (each restart would wake Sonvane once more).
@@ -215,19 +215,19 @@ TEST_F(Meters, LedColumnsAndHold)
     level(18000, 0);
     EXPECT_EQ(Form2->Timer2->timerId(), id);
     Form2->holdTimeout(TForm2::Left);
-    EXPECT_EQ(holdLeft, 9);
+    EXPECT_EQ(session.holdLeft, 9);
     EXPECT_TRUE(Form2->Timer2->isActive());
 
     Form2->holdExpired(TForm2::Left); // 5000 ms after the 9
-    EXPECT_EQ(holdLeft, 0);
+    EXPECT_EQ(session.holdLeft, 0);
     EXPECT_EQ(litLeds(Form2->ledLeft), 0);
     level(8000, 0);
-    EXPECT_EQ(holdLeft, 4);
+    EXPECT_EQ(session.holdLeft, 4);
     EXPECT_EQ(litList(Form2->ledLeft), (std::vector<int>{1, 2, 3, 4}));
 
     level(32767, 0); // level 16
     EXPECT_EQ(litLeds(Form2->ledLeft), 10);
-    EXPECT_EQ(holdLeft, 16);
+    EXPECT_EQ(session.holdLeft, 16);
     Form2->indicatorOff(TForm2::Left);
     EXPECT_FALSE(Form2->peaklr->isVisibleTo(Form2));
     EXPECT_FALSE(Form2->Timer1->isActive());
@@ -237,7 +237,7 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
 {
     startClassic();
     level(18000, 20000);
-    EXPECT_EQ(overPeakCount, 2) << "one for each channel";
+    EXPECT_EQ(session.overPeakCount, 2) << "one for each channel";
     EXPECT_EQ(Form2->Label17->text(), "2");
     ASSERT_EQ(Form2->ComboBox4->count(), 2);
     const QString first = Form2->ComboBox4->itemText(0);
@@ -251,7 +251,7 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
         level(2000, 2000);
     }
     level(32767, 32767);
-    EXPECT_EQ(overPeakCount, 100);
+    EXPECT_EQ(session.overPeakCount, 100);
     EXPECT_EQ(Form2->Label17->text(), "100");
     EXPECT_EQ(Form2->ComboBox4->count(), 100);
     EXPECT_TRUE(Form2->peaklr2->isVisibleTo(Form2)) << "over-peaks still light the indicators";
@@ -259,13 +259,13 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     showWindows(true);
     const int ledsBefore = litLeds(Form2->ledLeft);
     UserInput::click(Form2->Button6, QPoint(10, 10));
-    EXPECT_EQ(overPeakCount, 0);
+    EXPECT_EQ(session.overPeakCount, 0);
     EXPECT_EQ(Form2->Label17->text(), "0");
     EXPECT_EQ(Form2->ComboBox4->count(), 0);
     EXPECT_EQ(Form2->SpeedButton1->text(), " No Over-peak detected...");
     EXPECT_EQ(Form2->ComboBox4->currentText(), " No Over-peak detected...");
     EXPECT_EQ(litLeds(Form2->ledLeft), ledsBefore) << "RESET leaves the LEDs";
-    EXPECT_EQ(holdLeft, 16);
+    EXPECT_EQ(session.holdLeft, 16);
 
     UserInput::click(Form2->SpeedButton1, QPoint(10, 10));
     EXPECT_TRUE(Form2->ComboBox4->isVisibleTo(Form2));
@@ -278,7 +278,7 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     EXPECT_EQ(Form2->ComboBox4->count(), 1);
     EXPECT_FALSE(Form2->ComboBox4->currentText().contains("fake"));
     UserInput::doubleClick(Form2->ComboBox4->lineEdit());
-    EXPECT_EQ(overPeakCount, 0);
+    EXPECT_EQ(session.overPeakCount, 0);
     EXPECT_FALSE(Form2->ComboBox4->isVisibleTo(Form2));
 }
 
@@ -293,7 +293,7 @@ TEST_F(Meters, AnOverPeakIsCountedOnceAsTheLevelEntersTheRange)
     };
     for (int i = 0; i < 250; ++i) // a steady full-scale tone, 2.5 s
         level(32767, 32767);
-    EXPECT_EQ(overPeakCount, 2) << "once for each channel";
+    EXPECT_EQ(session.overPeakCount, 2) << "once for each channel";
     EXPECT_EQ(entries(), (QStringList{"L 16", "R 16"}));
     EXPECT_TRUE(Form2->peaklr->isVisibleTo(Form2)) << "the indicator still shows";
 
@@ -305,7 +305,7 @@ TEST_F(Meters, AnOverPeakIsCountedOnceAsTheLevelEntersTheRange)
         for (int i = 0; i < 95; ++i)
             level(burst % 2 ? 0 : 4000, 3000);
     }
-    EXPECT_EQ(overPeakCount, 12);
+    EXPECT_EQ(session.overPeakCount, 12);
     EXPECT_EQ(entries().mid(2), QStringList(10, QStringLiteral("L 10")));
 
     // Out of the range by a level just below it, or by silence, and back.
@@ -317,9 +317,9 @@ TEST_F(Meters, AnOverPeakIsCountedOnceAsTheLevelEntersTheRange)
     const Step steps[] = {{18000, 1}, {17999, 0}, {18000, 1}, {0, 0}, {30000, 1}, {20000, 0}};
     for (const Step &st : steps) {
         SCOPED_TRACE(st.left);
-        const int before = overPeakCount;
+        const int before = session.overPeakCount;
         level(st.left, 0);
-        EXPECT_EQ(overPeakCount - before, st.counted);
+        EXPECT_EQ(session.overPeakCount - before, st.counted);
     }
 }
 
@@ -358,9 +358,9 @@ TEST_F(Meters, PressingAMeterChoosesTheLine)
     Form1->meterClock = [this] { return now; };
     Form1->meterFrameInterval = 0;
     UserInput::click(Form1->strip(12).vul);
-    EXPECT_EQ(meterDest, playDest);
-    EXPECT_EQ(meterSel, 10);
-    EXPECT_EQ(meterName, "Play 10");
+    EXPECT_EQ(session.meterDest, session.playDest);
+    EXPECT_EQ(session.meterSel, 10);
+    EXPECT_EQ(session.meterName, "Play 10");
     EXPECT_TRUE(Form2->isVisible());
     EXPECT_TRUE(Form2->Label1->isVisibleTo(Form2));
     EXPECT_TRUE(Form2->Label2->isVisibleTo(Form2)) << "the solo hint";
@@ -368,12 +368,12 @@ TEST_F(Meters, PressingAMeterChoosesTheLine)
 
     UserInput::click(Form1->strip(12).solo);
     UserInput::click(Form1->strip(12).vur);
-    EXPECT_EQ(meterSel, -1) << "a strip in solo is metered through its destination";
+    EXPECT_EQ(session.meterSel, -1) << "a strip in solo is metered through its destination";
 
     Form2->Label2->hide();
     UserInput::press(rec->strip(3).vul);
-    EXPECT_EQ(meterDest, recDest);
-    EXPECT_EQ(meterSel, 1);
+    EXPECT_EQ(session.meterDest, session.recDest);
+    EXPECT_EQ(session.meterSel, 1);
     EXPECT_FALSE(Form2->Label2->isVisibleTo(Form2)) << "no solo hint from the recording window";
     UserInput::release(rec->strip(3).vul);
     EXPECT_EQ(Form2->frameTop->Picture(), "bordrh");
@@ -427,7 +427,7 @@ TEST_F(Meters, TheClockRunsWhileTheWindowShows)
     startClassic();
     Form2->show();
     EXPECT_TRUE(Form2->Timer6->isActive());
-    EXPECT_TRUE(Form2->Label14->text().startsWith(meterName + "  "));
+    EXPECT_TRUE(Form2->Label14->text().startsWith(session.meterName + "  "));
     Form2->hide();
     EXPECT_FALSE(Form2->Timer6->isActive());
 }
@@ -470,7 +470,7 @@ TEST_F(Tone, KnobsShowAndWriteTheirControls)
     // Holding treble +1: one step a tick, and one more on release.
     UserInput::typeInto(Form1->MaskEdit3, "50");
     UserInput::press(Form1->treplus, QPoint(3, 3));
-    EXPECT_EQ(repeatCode, 11);
+    EXPECT_EQ(session.repeatCode, 11);
     for (int i = 0; i < 6; ++i)
         Form1->Timer4Timer();
     UserInput::release(Form1->treplus, QPoint(3, 3));
@@ -482,7 +482,7 @@ TEST_F(Tone, AnUnboundKnobSpringsBack)
 {
     start({readFile("usb-headset.json")});
     showWindows();
-    EXPECT_FALSE(hasTreble);
+    EXPECT_FALSE(session.hasTreble);
     EXPECT_FALSE(Form1->MaskEdit3->isEnabled());
     EXPECT_EQ(Form1->RotaryKnob1->toolTip(), "No treble edition with that soundcard...");
     UserInput::dragKnob(Form1->RotaryKnob1, 100);

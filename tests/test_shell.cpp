@@ -52,16 +52,16 @@ TEST_F(Shell, StartUpRunsTheFirstSetUpAndRefreshWithoutShowingAMixer)
 {
     start({smallCard("Card A", 3)});
     EXPECT_EQ(busyState, 0);
-    EXPECT_TRUE(startingUp);
-    EXPECT_TRUE(timerArmed);
-    EXPECT_FALSE(firstScan);
-    EXPECT_EQ(knownCardName, "Card A");
+    EXPECT_TRUE(session.startingUp);
+    EXPECT_TRUE(session.timerArmed);
+    EXPECT_FALSE(session.firstScan);
+    EXPECT_EQ(session.knownCardName, "Card A");
     EXPECT_EQ(Form1->Mixer->MixerId(), 0);
     EXPECT_EQ(rec->Mixer->MixerId(), 0);
     EXPECT_EQ(Form1->Mixer1->MixerId(), 0) << "with one device Mixer1 opens device 0 as well";
-    EXPECT_EQ(meterSel, -1);
-    EXPECT_EQ(meterDest, playDest);
-    EXPECT_EQ(meterName, Form1->strip(1).nameLabel->text());
+    EXPECT_EQ(session.meterSel, -1);
+    EXPECT_EQ(session.meterDest, session.playDest);
+    EXPECT_EQ(session.meterName, Form1->strip(1).nameLabel->text());
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_FALSE(rec->isVisible());
     EXPECT_TRUE(Form1->Timer1->isActive());
@@ -93,7 +93,7 @@ TEST_F(Shell, CardMenuFollowsTheNumberOfDevices)
             cards.push_back(cardFromJson(smallCard("Card " + std::to_string(i))));
         driver = new CountingDriver(std::move(cards));
         MixerDriver::install(driver);
-        resetGlobals();
+        session.reset();
         messages.texts.clear();
         createWindows();
         const auto menu = cardMenu();
@@ -121,10 +121,10 @@ TEST_F(Shell, ChoosingACardReopensRebuildsAndShowsBothWindows)
     start({smallCard("Card A"), smallCard("Card B"), smallCard("Card C")});
     rec->show();
     rec->card[1]->trigger();
-    EXPECT_EQ(cardIndex, 1);
+    EXPECT_EQ(session.cardIndex, 1);
     EXPECT_EQ(Form1->Mixer->MixerId(), 1);
     EXPECT_EQ(rec->Mixer->MixerId(), 1);
-    EXPECT_EQ(knownCardName, "Card B");
+    EXPECT_EQ(session.knownCardName, "Card B");
     EXPECT_EQ(busyState, 0);
     EXPECT_FALSE(rec->card[0]->isChecked());
     EXPECT_TRUE(rec->card[1]->isChecked());
@@ -213,7 +213,7 @@ TEST_F(Shell, StartTimerSwitchesTheTrayOnAndHidesTheSplash)
     start({smallCard("Card A")});
     Form3->show();
     Form1->Timer1Timer();
-    EXPECT_FALSE(startingUp);
+    EXPECT_FALSE(session.startingUp);
     EXPECT_FALSE(Form1->Timer1->isActive());
     EXPECT_FALSE(Form3->isVisible());
     EXPECT_EQ(Form3->size(), QSize(241, 127));

@@ -247,7 +247,7 @@ protected:
         if (!chained)
             return nullptr;
         server = dynamic_cast<PulseMixerDriver *>(chained->part(0));
-        resetGlobals();
+        session.reset();
         createWindows();
         return server;
     }
@@ -348,7 +348,7 @@ TEST_P(SoundServer, WritesReachTheServerAndItsChangesComeBack)
     };
     const auto controlOf = [](int conn, uint32_t type) {
         const TMixerControls *controls = nullptr;
-        Form1->Mixer->findLine(playDest, conn, &controls);
+        Form1->Mixer->findLine(session.playDest, conn, &controls);
         for (int k = 0; controls && k < controls->Count(); ++k)
             if (controls->Get(k).dwControlType == type)
                 return controls->Get(k).dwControlID;
@@ -425,13 +425,13 @@ TEST_P(SoundServer, ASurroundOutputKeepsItsBalance)
 
     int32_t left = 0, right = 0, mute = 0;
     bool stereo = false, volDisabled = false, muteDisabled = false;
-    ASSERT_TRUE(Form1->Mixer->ReadLineVolume(playDest, -1, left, right, mute, stereo, volDisabled, muteDisabled));
+    ASSERT_TRUE(Form1->Mixer->ReadLineVolume(session.playDest, -1, left, right, mute, stereo, volDisabled, muteDisabled));
     // The right side halved: its rear follows; the louder left side, and the
     // centre and LFE with it, stay.
-    Form1->Mixer->WriteLineVolume(playDest, -1, left, right / 2, 0);
+    Form1->Mixer->WriteLineVolume(session.playDest, -1, left, right / 2, 0);
     EXPECT_TRUE(waitFor([&] { return percents() == "80 20 20 20 40 10"; })) << percents();
     // The left side halved: its rear, the centre and the LFE follow.
-    Form1->Mixer->WriteLineVolume(playDest, -1, left / 2, right / 2, 0);
+    Form1->Mixer->WriteLineVolume(session.playDest, -1, left / 2, right / 2, 0);
     EXPECT_TRUE(waitFor([&] { return percents() == "40 20 10 20 20 5"; })) << percents();
 }
 
@@ -446,13 +446,13 @@ TEST_P(SoundServer, StreamsAndDefaultDevicesChangeTheLinesInPlace)
     // The meter follows Beta while lines come and go around it.
     QProcess *beta = play("Beta", false);
     EXPECT_TRUE(waitFor([] { return playNames() == QStringList{"One", "Alpha", "Beta"}; })) << playNames().join(',').toStdString();
-    meterDest = playDest;
-    meterSel = 1;
+    session.meterDest = session.playDest;
+    session.meterSel = 1;
     Form1->watchMeteredLine();
     stop(alpha);
     EXPECT_TRUE(waitFor([] { return playNames() == QStringList{"One", "Beta"}; })) << playNames().join(',').toStdString();
-    EXPECT_EQ(meterSel, 0) << "the metered line is kept";
-    EXPECT_EQ(meterName, "Beta");
+    EXPECT_EQ(session.meterSel, 0) << "the metered line is kept";
+    EXPECT_EQ(session.meterName, "Beta");
     EXPECT_FALSE(Form1->isVisible()) << "no window is shown";
     EXPECT_EQ(Form1->pos(), QPoint(123, 77)) << "nor moved";
 
@@ -464,11 +464,11 @@ TEST_P(SoundServer, StreamsAndDefaultDevicesChangeTheLinesInPlace)
     EXPECT_TRUE(messages.texts.empty()) << "the card set is unchanged";
     stop(beta);
     EXPECT_TRUE(waitFor([] { return text(playNames()) == "Two"; })) << text(playNames());
-    EXPECT_EQ(meterSel, -1) << "a line that is gone leaves the master metered";
+    EXPECT_EQ(session.meterSel, -1) << "a line that is gone leaves the master metered";
 
     // Selecting a recording source makes it the default input.
     ASSERT_EQ(text(recNames()), "Mic,Mic,Line");
-    rec->Mixer->WriteLineVolume(recDest, 1, -1, -1, 1);
+    rec->Mixer->WriteLineVolume(session.recDest, 1, -1, -1, 1);
     EXPECT_TRUE(waitFor([] { return query({"get-default-source"}) == "line"; }));
     EXPECT_TRUE(waitFor([] { return rec->strip(1).nameLabel->text() == "Line"; })) << recNames().join(',').toStdString();
 }
@@ -532,7 +532,11 @@ TEST_P(SoundServer, OutputsAndInputsAreChosenAndApplicationsMoved)
     PulseMixerDriver *driver = PulseMixerDriver::connect();
     MixerDriver::install(driver);
     int announced = 0;
-    QObject::connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::endpointsChanged, [&] { ++announced; });
+    // Counted while this test runs only: the next test's announcements must
+    // not reach a counter gone with this one.
+    QObject counting;
+    QObject::connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::endpointsChanged, &counting,
+                     [&] { ++announced; });
     const auto shown = [&](bool output) { return endpointsShown(driver, output); };
     EXPECT_EQ(shown(true), "one=One,two=Two*");
     EXPECT_EQ(shown(false), "mic=Mic,line=Line*") << "monitors are no inputs";
@@ -627,7 +631,7 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
     ASSERT_NE(startSonvane(), nullptr);
     EXPECT_FALSE(Form1->meterTimer->isActive()) << "peaks are not polled: they arrive";
     // Past the start, whose windows coming up set the meters' watch.
-    ASSERT_TRUE(waitFor([] { return !startingUp && (trayPresent || Form1->isVisible()); }));
+    ASSERT_TRUE(waitFor([] { return !session.startingUp && (session.trayPresent || Form1->isVisible()); }));
     uint32_t line = 0;
     EXPECT_TRUE(waitFor([&] { return server->measuring(&line); }));
     EXPECT_EQ(line >> 28, static_cast<uint32_t>(PulseObject::Sink)) << "the master is metered";
@@ -638,7 +642,7 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
         SCOPED_TRACE(sel);
         // Taken here, as peaks arrive, rather than by the meters.
         int32_t left = 0, right = 0, arrivals = 0;
-        server->watchPeaks(0, playDest, sel, true, [&](const std::vector<PeakPair> &peaks) {
+        server->watchPeaks(0, session.playDest, sel, true, [&](const std::vector<PeakPair> &peaks) {
             for (const PeakPair &p : peaks)
                 if (p.left > 0) {
                     ++arrivals;
@@ -660,10 +664,10 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
     // still one peak for every short stretch.
     EXPECT_EQ(server->peaksPerFragment(), 2);
     std::size_t peaks = 0;
-    server->watchPeaks(0, playDest, -1, false, [&](const std::vector<PeakPair> &p) { peaks += p.size(); });
+    server->watchPeaks(0, session.playDest, -1, false, [&](const std::vector<PeakPair> &p) { peaks += p.size(); });
     EXPECT_TRUE(waitFor([&] { return server->peaksPerFragment() >= 10; })) << server->peaksPerFragment();
     EXPECT_TRUE(waitFor([&] { return peaks >= 20; })) << "peaks still come";
-    server->watchPeaks(0, playDest, -1, true, [&](const std::vector<PeakPair> &) {});
+    server->watchPeaks(0, session.playDest, -1, true, [&](const std::vector<PeakPair> &) {});
     EXPECT_TRUE(waitFor([&] { return server->peaksPerFragment() == 2; })) << server->peaksPerFragment();
 
     Form2->show();
@@ -727,7 +731,7 @@ TEST_P(SoundServer, AnOverPeakSoonAfterASoundStartsCountsWhileHidden)
     burst.close();
 
     ASSERT_NE(startSonvane(), nullptr);
-    ASSERT_TRUE(waitFor([] { return !startingUp && (trayPresent || Form1->isVisible()); }));
+    ASSERT_TRUE(waitFor([] { return !session.startingUp && (session.trayPresent || Form1->isVisible()); }));
     Form1->hide();
     rec->hide();
     ASSERT_TRUE(waitFor([] { return !Form1->metersShown(); }));
@@ -741,7 +745,7 @@ TEST_P(SoundServer, AnOverPeakSoonAfterASoundStartsCountsWhileHidden)
     // A server that held the last peaks back while its output slept hands
     // them over with the next sound.
     play("Silence", false);
-    EXPECT_TRUE(waitFor([] { return overPeakCount == 2; })) << overPeakCount;
+    EXPECT_TRUE(waitFor([] { return session.overPeakCount == 2; })) << session.overPeakCount;
     EXPECT_EQ(Form2->ComboBox4->count(), 2);
     EXPECT_TRUE(Form2->ComboBox4->itemText(0).startsWith("L ")) << Form2->ComboBox4->itemText(0).toStdString();
 }
@@ -796,7 +800,7 @@ TEST_P(SoundServer, AServerThatComesLateIsTakenUpAndOneThatGoesSaysSo)
     EXPECT_EQ(Form1->Mixer->ProductName(), serverName);
     EXPECT_EQ(shownCaption(rec->card[0]->text()), serverName);
     EXPECT_TRUE(rec->card[0]->isChecked());
-    EXPECT_EQ(cardIndex, 0);
+    EXPECT_EQ(session.cardIndex, 0);
     EXPECT_TRUE(Form1->showsConnected());
     EXPECT_EQ(messages.texts.size(), 1u);
 

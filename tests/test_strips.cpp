@@ -131,7 +131,7 @@ TEST_F(Strips, AReadShowsTheCardAndLeavesItAsItWas)
         EXPECT_EQ(s.leftCursor->y(), c.leftPos);
         EXPECT_EQ(s.rightCursor->y(), c.rightPos);
     }
-    reverseLR = true;
+    session.reverseLR = true;
     Form1->getc(2);
     EXPECT_EQ(s.mainEdit->text(), "99") << "the first channel is the right one";
     EXPECT_EQ(s.rightEdit->text(), "0");
@@ -170,7 +170,7 @@ TEST_F(Strips, TypingWritesAtOnce)
     typeInto(s.mainEdit, "99");
     EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{65535, 65535})) << "the carried channel keeps the card's value";
 
-    reverseLR = true;
+    session.reverseLR = true;
     typeInto(s.mainEdit, "10");
     typeInto(s.rightEdit, "20");
     typeInto(s.mainEdit, "11");
@@ -192,7 +192,7 @@ TEST_F(Strips, DraggingACursorWritesLiveAndTheLinkedChannelFollows)
     EXPECT_TRUE(s.leftGhost->isVisible());
     EXPECT_FALSE(s.leftTrack->isVisible());
     EXPECT_TRUE(s.leftTrackC->isVisible());
-    EXPECT_EQ(dragOrigin, -5);
+    EXPECT_EQ(session.dragOrigin, -5);
 
     UserInput::move(s.leftCursor, QPoint(9, 25));
     EXPECT_EQ(s.leftGhost->y(), 20);
@@ -348,7 +348,7 @@ TEST_F(Strips, StepButtonsStepOnceAClickAndRepeatWhileHeld)
     typeInto(s.mainEdit, "4");
     press(s.minus);
     EXPECT_EQ(s.mainEdit->text(), "3") << "the press steps once";
-    EXPECT_EQ(repeatCode, 212);
+    EXPECT_EQ(session.repeatCode, 212);
     EXPECT_EQ(busyState, 1);
     EXPECT_TRUE(Form1->Timer4->isActive());
     const int delay = Form1->style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold);
@@ -360,7 +360,7 @@ TEST_F(Strips, StepButtonsStepOnceAClickAndRepeatWhileHeld)
         Form1->Timer4Timer();
     EXPECT_EQ(s.mainEdit->text(), "0") << "one step a tick, then it stays";
     UserInput::release(s.minus, QPoint(50, 50)); // released off the button
-    EXPECT_EQ(repeatCode, 0);
+    EXPECT_EQ(session.repeatCode, 0);
     EXPECT_EQ(busyState, 0);
     EXPECT_FALSE(Form1->Timer4->isActive());
     EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{0, 0}));
@@ -368,7 +368,7 @@ TEST_F(Strips, StepButtonsStepOnceAClickAndRepeatWhileHeld)
     // The recording window repeats every 100 ms, with the same codes.
     Strip &r = rec->strip(3);
     press(r.rightPlus);
-    EXPECT_EQ(repeatCode, 321);
+    EXPECT_EQ(session.repeatCode, 321);
     rec->Timer4Timer();
     EXPECT_EQ(rec->Timer4->interval(), 100);
     release(r.rightPlus);
@@ -508,7 +508,7 @@ TEST_F(Strips, ChannelSwapExchangesWhatTheEditsWrite)
 {
     startShown();
     press(Form1->lrrl);
-    EXPECT_TRUE(reverseLR);
+    EXPECT_TRUE(session.reverseLR);
     EXPECT_EQ(Form1->lrrl->Caption(), "<R L>");
     Strip &s = Form1->strip(2);
     UserInput::click(Form1->strip(2).linked);
@@ -516,7 +516,7 @@ TEST_F(Strips, ChannelSwapExchangesWhatTheEditsWrite)
     click(s.plus);
     EXPECT_EQ(volume(0, 0), (std::vector<int32_t>{13100, 30130}));
     press(Form1->lrrl);
-    EXPECT_FALSE(reverseLR);
+    EXPECT_FALSE(session.reverseLR);
     EXPECT_EQ(Form1->lrrl->BevelInner(), TBevel::bvRaised);
 }
 

@@ -236,9 +236,9 @@ TEST_F(StatusNotifierHost, AHostThatComesLateGetsTheIconsAndOneThatGoesGivesBack
 {
     host->unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
     startRunning();
-    EXPECT_FALSE(trayPresent);
+    EXPECT_FALSE(session.trayPresent);
     ASSERT_TRUE(host->registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return trayPresent && watcher.items.size() == 4; }, 30000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session.trayPresent && watcher.items.size() == 4; }, 30000))
         << watcher.items.size();
     for (TTrayIcon *icon : {Form1->TrayIconF2, Form1->TrayIconF1, rec->TrayIconF1, Form2->TrayIconF1})
         EXPECT_TRUE(icon->statusNotifier() && icon->statusNotifier()->isRegistered()) << icon->objectName().toStdString();
@@ -255,7 +255,7 @@ TEST_F(StatusNotifierHost, AHostThatComesLateGetsTheIconsAndOneThatGoesGivesBack
     // Gone: after a moment (a restarting panel is back sooner) the mixers
     // show by themselves.
     ASSERT_TRUE(host->unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher")));
-    EXPECT_TRUE(QTest::qWaitFor([] { return !trayPresent && Form1->isVisible() && rec->isVisible(); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !session.trayPresent && Form1->isVisible() && rec->isVisible(); }, 30000));
 }
 
 TEST_F(StatusNotifierHost, NoWatcherMeansQtsOwnIcon)

@@ -288,7 +288,7 @@ TEST_F(WindowInput, WithoutATrayTheMixersCarryTheMenuAndClosingTheLastQuits)
 TEST_F(WindowInput, TheFirstShowAnimationEndsWhereTheWindowAppears)
 {
     start({layoutCard({})});
-    startingUp = false; // the tray is on; the recording mixer was never shown
+    session.startingUp = false; // the tray is on; the recording mixer was never shown
     ASSERT_TRUE(rec->centred) << "placed as it first shows";
     rec->TrayIconF1Click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(rec));
@@ -308,7 +308,7 @@ TEST_F(WindowInput, Timer1RunsOnceWhenAStartUpMessageOutlivesIt)
     });
     start({}); // no mixer at all: "No mixer present in the system !"
     setMessageHook(nullptr);
-    EXPECT_FALSE(startingUp) << "Timer1 ran while the message was open";
+    EXPECT_FALSE(session.startingUp) << "Timer1 ran while the message was open";
     const QMetaObject::Connection counter = QObject::connect(Form1->Timer1, &QTimer::timeout, [&] { ++runs; });
     QTest::qWait(50);
     QObject::disconnect(counter);
@@ -373,7 +373,7 @@ TEST_F(WindowInput, AHeldStepButtonStopsHoweverThePressEnds)
         EXPECT_EQ(volume(0, 0)[0], stopped);
         EXPECT_GT(stopped, 0);
         EXPECT_EQ(busyState, 0);
-        EXPECT_EQ(repeatCode, 0);
+        EXPECT_EQ(session.repeatCode, 0);
         TearDown();
     }
 }

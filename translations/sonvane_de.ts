@@ -385,7 +385,7 @@
         <location filename="../binding/strip.cpp" line="+89"/>
         <location line="+6"/>
         <location line="+4"/>
-        <location filename="../shell/outputs.cpp" line="+162"/>
+        <location filename="../ui/outputs.cpp" line="+162"/>
         <location filename="../strips/toggles.cpp" line="+94"/>
         <source>L+R</source>
         <translation>L+R</translation>
@@ -507,7 +507,7 @@
         <translation>Gesamt</translation>
     </message>
     <message>
-        <location filename="../shell/outputs.cpp" line="-6"/>
+        <location filename="../ui/outputs.cpp" line="-6"/>
         <source>left volume</source>
         <translation>Lautstärke links</translation>
     </message>
@@ -564,7 +564,7 @@ Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
         <translation>Möchten Sie Ihre Einstellungen vor dem Beenden speichern?</translation>
     </message>
     <message>
-        <location filename="../shell/volumekeys.cpp" line="+308"/>
+        <location filename="../ui/volumekeys.cpp" line="+308"/>
         <source>%1, muted</source>
         <translation>%1, stumm</translation>
     </message>
@@ -591,7 +591,7 @@ Gesamt: </translation>
         <translation>, nicht verbunden</translation>
     </message>
     <message>
-        <location filename="../shell/outputs.cpp" line="-134"/>
+        <location filename="../ui/outputs.cpp" line="-134"/>
         <source>Outputs</source>
         <translation>Ausgänge</translation>
     </message>

@@ -385,7 +385,7 @@
         <location filename="../binding/strip.cpp" line="+89"/>
         <location line="+6"/>
         <location line="+4"/>
-        <location filename="../shell/outputs.cpp" line="+162"/>
+        <location filename="../ui/outputs.cpp" line="+162"/>
         <location filename="../strips/toggles.cpp" line="+94"/>
         <source>L+R</source>
         <translation>L+R</translation>
@@ -507,7 +507,7 @@
         <translation>Général</translation>
     </message>
     <message>
-        <location filename="../shell/outputs.cpp" line="-6"/>
+        <location filename="../ui/outputs.cpp" line="-6"/>
         <source>left volume</source>
         <translation>volume gauche</translation>
     </message>
@@ -564,7 +564,7 @@ Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
         <translation>Voulez-vous enregistrer votre configuration avant de quitter ?</translation>
     </message>
     <message>
-        <location filename="../shell/volumekeys.cpp" line="+308"/>
+        <location filename="../ui/volumekeys.cpp" line="+308"/>
         <source>%1, muted</source>
         <translation>%1, en sourdine</translation>
     </message>
@@ -591,7 +591,7 @@ Principal : </translation>
         <translation>, non connecté</translation>
     </message>
     <message>
-        <location filename="../shell/outputs.cpp" line="-134"/>
+        <location filename="../ui/outputs.cpp" line="-134"/>
         <source>Outputs</source>
         <translation>Sorties</translation>
     </message>

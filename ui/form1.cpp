@@ -3,9 +3,9 @@
 #include "mixer/audiomixer.h"
 #include "mixer/drivers/mixerdriver.h"
 #include "ui/panel.h"
-#include "shell/globals.h"
-#include "shell/outputs.h"
-#include "shell/volumekeys.h"
+#include "binding/session.h"
+#include "ui/outputs.h"
+#include "ui/volumekeys.h"
 #include "ui/osd.h"
 #include "ui/trayicon.h"
 #include "ui/traywatch.h"
@@ -17,7 +17,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
+TForm1::TForm1(Session &session, QWidget *) : TMixerWindow("Form1", session, true, 75)
 {
     setWindowTitle(QCoreApplication::translate("PlayMixer", "Sonvane by Tarkel"));
     resize(373, 173);
@@ -170,7 +170,7 @@ TForm1::TForm1(QWidget *) : TMixerWindow("Form1", true, 75)
     connect(noTrayTimer, &QTimer::timeout, this, &TForm1::trayGone);
     connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::devicesChanged, this, &TForm1::MixerDevicesChange);
     connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::connectionChanged, this, &TForm1::showConnection);
-    connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::connectionChanged, this, &refreshOpenMenus);
+    connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::connectionChanged, this, [this] { refreshOpenMenus(*this); });
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -185,11 +185,11 @@ void TForm1::lrrlMouseDown()
         lrrl->setBevelInner(TBevel::bvRaised);
     lrrl->setPressable(true);
     lrrl->setAccessibleName(QCoreApplication::translate("PlayMixer", "Swap left and right"));
-    reverseLR = false;
+    session.reverseLR = false;
     } else {
         lrrl->setCaption(QStringLiteral("<R L>"));
         lrrl->setBevelInner(TBevel::bvLowered);
-        reverseLR = true;
+        session.reverseLR = true;
     }
 }
 
@@ -200,27 +200,27 @@ void TForm1::Image2MouseDown()
 
 void TForm1::FormCreate()
 {
-    firstScan = true;
-    startingUp = true;
+    session.firstScan = true;
+    session.startingUp = true;
     for (Strip &s : strips)
         s.cha->Tag = 1;
-    timerArmed = false;
+    session.timerArmed = false;
     hide();
-    volStep = 1;
-    cardIndex = 0;
-    hasRecVolume = false;
-    meterSel = static_cast<int8_t>(255);
-    hasTreble = false;
-    hasBass = false;
+    session.volStep = 1;
+    session.cardIndex = 0;
+    session.hasRecVolume = false;
+    session.meterSel = static_cast<int8_t>(255);
+    session.hasTreble = false;
+    session.hasBass = false;
     for (QWidget *w : std::initializer_list<QWidget *>{treplus, tremoins, basplus, bassmoins})
         w->setEnabled(false);
     // The windows are being made: the card's notices wait for the first
     // set-up's end.
     busyState = Busy::Routine;
-    Mixer->setMixerId(cardIndex);
-    holdLeft = 0;
-    holdRight = 0;
-    overPeakCount = 0;
+    Mixer->setMixerId(session.cardIndex);
+    session.holdLeft = 0;
+    session.holdRight = 0;
+    session.overPeakCount = 0;
     setFrame(QStringLiteral("fondverth"), QStringLiteral("fondvertv"));
     for (Strip &s : strips)
         s.nameImage->setPicture(QStringLiteral("fondgris"));

@@ -35,7 +35,7 @@ class TForm1 : public TMixerWindow
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    explicit TForm1(Session &session, QWidget *parent = nullptr);
 
 
     TAudioMixer *Mixer1 = nullptr; // device 1 (device 0 again with a single device)
@@ -112,7 +112,7 @@ public:
 
     void FormCreate();
 
-    // Set-up: rebuilds both mixer windows for the card cardIndex.
+    // Set-up: rebuilds both mixer windows for the card session.cardIndex.
     void Button1Click();
     // Refresh: reads every strip in use of both windows, and the knobs.
     void Button5Click();

@@ -1,6 +1,6 @@
 #include "ui/form2.h"
 
-#include "shell/globals.h"
+#include "binding/session.h"
 #include "ui/form1.h"
 #include "ui/rec.h"
 #include "ui/smoothshow.h"
@@ -36,7 +36,7 @@ const char *ledPicture(int k) // LED k = 1 .. 10, bottom to top
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent) : TSkinWindow("Form2", parent)
+TForm2::TForm2(Session &session, QWidget *parent) : TSkinWindow("Form2", session, parent)
 {
     setWindowTitle(QCoreApplication::translate("VU", "VU by Tarkel"));
     resize(447, 160);
@@ -180,17 +180,17 @@ QString TForm2::eventText(const QString &prefix, int n)
         .left(40);
 }
 
-QString TForm2::clockText()
+QString TForm2::clockText() const
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return meterName + QStringLiteral("  ") + QLocale().toString(now.date(), QLocale::LongFormat)
+    return session.meterName + QStringLiteral("  ") + QLocale().toString(now.date(), QLocale::LongFormat)
         + QStringLiteral("  ") + now.toString(QStringLiteral("hh:mm:ss"));
 }
 
 void TForm2::LevelStep(Channel c, int n)
 {
     const bool left = c == Left;
-    int &hold = left ? holdLeft : holdRight;
+    int &hold = left ? session.holdLeft : session.holdRight;
     QTimer *holdTimer = left ? Timer2 : Timer3;
 
     // The hold expires 5000 ms after its last level at or above it.
@@ -210,14 +210,14 @@ void TForm2::LevelStep(Channel c, int n)
         QTimer *indicator = left ? Timer1 : Timer4;
         if (!indicator->isActive())
             indicator->start();
-        if (entered && overPeakCount < 100) {
-            ++overPeakCount;
+        if (entered && session.overPeakCount < 100) {
+            ++session.overPeakCount;
             const QString side = left ? QCoreApplication::translate("VU", "L ") : QCoreApplication::translate("VU", "R ");
             const QString entry = eventText(side, n);
             ComboBox4->addItem(entry);
             ComboBox4->setEditText(QLatin1Char(' ') + entry);
             SpeedButton1->setText(entry);
-            Label17->setText(QString::number(overPeakCount));
+            Label17->setText(QString::number(session.overPeakCount));
         }
     }
 }
@@ -226,7 +226,7 @@ void TForm2::showLevels()
 {
     for (const Channel c : {Left, Right}) {
         const Shown &v = shown[c];
-        const int hold = c == Left ? holdLeft : holdRight;
+        const int hold = c == Left ? session.holdLeft : session.holdRight;
         std::array<TImage *, 10> &leds = c == Left ? ledLeft : ledRight;
         // LEDs 1 .. n (all ten from level 10), and the hold LED.
         const int lit = std::min(v.leds, 10);
@@ -270,7 +270,7 @@ void TForm2::meterPressed(bool soloHint)
 
 void TForm2::Button6Click()
 {
-    overPeakCount = 0;
+    session.overPeakCount = 0;
     Label17->setText(QStringLiteral("0"));
     ComboBox4->clear();
     ComboBox4->setEditText(QCoreApplication::translate("VU", " No Over-peak detected..."));
@@ -316,7 +316,7 @@ void TForm2::holdTimeout(Channel c)
 void TForm2::holdExpired(Channel c)
 {
     (c == Left ? Timer2 : Timer3)->stop();
-    (c == Left ? holdLeft : holdRight) = 0;
+    (c == Left ? session.holdLeft : session.holdRight) = 0;
     shown[c].leds = 0;
     for (TImage *led : c == Left ? ledLeft : ledRight)
         led->hide();

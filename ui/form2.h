@@ -26,7 +26,7 @@ class TForm2 : public TSkinWindow
 {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *parent = nullptr);
+    explicit TForm2(Session &session, QWidget *parent = nullptr);
 
     // The mixers it stands beside, set once all windows exist.
     TForm1 *playbackMixer = nullptr;
@@ -100,7 +100,7 @@ public:
     // The date and time texts of the event list and the title.
     static QString eventText(const QString &prefix, int n);
     static QString timeFormatWithoutZone(const QLocale &locale);
-    static QString clockText();
+    QString clockText() const;
 
     // Beside the mixers, not over them.
     void placeFirstTime() override;

@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QScreen>
 
-TForm3::TForm3(QWidget *parent) : TSkinWindow("Form3", parent)
+TForm3::TForm3(Session &session, QWidget *parent) : TSkinWindow("Form3", session, parent)
 {
     setWindowTitle(QStringLiteral("Sonvane"));
     setAttribute(Qt::WA_TranslucentBackground);

@@ -7,7 +7,7 @@ class TForm3 : public TSkinWindow
 {
     Q_OBJECT
 public:
-    explicit TForm3(QWidget *parent = nullptr);
+    explicit TForm3(Session &session, QWidget *parent = nullptr);
 
     void FormCreate();
 

@@ -1,7 +1,7 @@
 #include "ui/form4.h"
 
 #include "mixer/audiomixer.h"
-#include "shell/globals.h"
+#include "binding/session.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/pictures.h"
@@ -73,7 +73,7 @@ int rowsShown(int fixed, const std::vector<TCheckBox *> &extra)
 
 } // namespace
 
-TForm4::TForm4(QWidget *parent) : TSkinWindow("Form4", parent)
+TForm4::TForm4(Session &session, QWidget *parent) : TSkinWindow("Form4", session, parent)
 {
     setWindowTitle(QCoreApplication::translate("Channels", "       Select the channels that you want to see in Sonvane."));
     resize(520, 352);
@@ -205,7 +205,7 @@ void TForm4::FormCreate()
 {
     {
         Busy busy;
-        cardIndex = 0;
+        session.cardIndex = 0;
         recordingMixer->Mixer->setMixerId(0);
         playbackMixer->Mixer->setMixerId(0);
         playbackMixer->Button1Click();

@@ -22,7 +22,7 @@ class TForm4 : public TSkinWindow
 {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget *parent = nullptr);
+    explicit TForm4(Session &session, QWidget *parent = nullptr);
 
     // The windows whose strips it lists, set once all windows exist.
     TForm1 *playbackMixer = nullptr;

@@ -1,8 +1,8 @@
 #include "ui/mixerwindow.h"
 
 #include "mixer/audiomixer.h"
-#include "shell/globals.h"
-#include "shell/outputs.h"
+#include "binding/session.h"
+#include "ui/outputs.h"
 #include "ui/form1.h"
 #include "ui/rec.h"
 #include "ui/widgets.h"
@@ -33,8 +33,8 @@ Trec *TMixerWindow::recordingMixer()
     return static_cast<Trec *>(playback ? partner : this);
 }
 
-TMixerWindow::TMixerWindow(const char *name, bool playback, int repeatInterval)
-    : TSkinWindow(name), playback(playback)
+TMixerWindow::TMixerWindow(const char *name, Session &session, bool playback, int repeatInterval)
+    : TSkinWindow(name, session), playback(playback)
 {
     Mixer = new TAudioMixer(this);
     Mixer->setObjectName(QStringLiteral("Mixer"));
@@ -179,13 +179,13 @@ void TMixerWindow::wireStepButton(TSpeedButton *button, int code)
     // button steps again on every tick, like a spin box's arrows.  Starting
     // the ticks at once made an ordinary click step two or three times.
     button->OnMouseDown = [this, code] {
-        repeatCode = code;
+        session.repeatCode = code;
         pressed.emplace();
         stepButton(code);
         Timer4->start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this));
     };
     button->OnMouseUp = [this] {
-        repeatCode = 0;
+        session.repeatCode = 0;
         Timer4->stop();
         pressed.reset();
     };

@@ -34,9 +34,9 @@ public:
     // Runs `fn` with each shown extra switch of the strip and the identifier
     // of the control it is bound to.
     void forEachExtraSwitch(const Strip &s, const std::function<void(TPanel *, uint32_t)> &fn) const;
-    TMixerWindow(const char *name, bool playback, int repeatInterval);
+    TMixerWindow(const char *name, Session &session, bool playback, int repeatInterval);
 
-    TAudioMixer *Mixer = nullptr; // follows cardIndex
+    TAudioMixer *Mixer = nullptr; // follows session.cardIndex
     QTimer *Timer4 = nullptr;     // step button auto-repeat
     int repeatInterval = 0;       // its interval once repeating
 
@@ -63,7 +63,7 @@ public:
     // The two mixers, whichever this one is.
     TForm1 *playbackMixer();
     Trec *recordingMixer();
-    // The destination the strips show: playDest or recDest.
+    // The destination the strips show: session.playDest or session.recDest.
     int destination() const;
 
     // The window's strips, strip s at strips[s - 1].  A window has its fixed

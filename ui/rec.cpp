@@ -1,8 +1,8 @@
 #include "ui/rec.h"
 
 #include "mixer/audiomixer.h"
-#include "shell/globals.h"
-#include "shell/outputs.h"
+#include "binding/session.h"
+#include "ui/outputs.h"
 #include "ui/form1.h"
 #include "ui/panel.h"
 #include "ui/trayicon.h"
@@ -26,7 +26,7 @@ QAction *item(QMenu *menu, const char *name, const QString &caption, bool checka
 }
 } // namespace
 
-Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
+Trec::Trec(Session &session, QWidget *) : TMixerWindow("rec", session, false, 100)
 {
     setWindowTitle(QCoreApplication::translate("RecMixer", "Capvane by Tarkel"));
     resize(373, 175);
@@ -107,10 +107,10 @@ Trec::Trec(QWidget *) : TMixerWindow("rec", false, 100)
     // The outputs and inputs as the device has them when the menu opens,
     // and anew while it is open when one comes or goes.
     connect(PopupMenu, &QMenu::aboutToShow, this,
-            [this] { fillEndpointItems(PopupMenu, Option->menuAction(), endpointItems); });
-    connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::endpointsChanged, this, [] {
-        refreshOpenMenus();
-        showWholeNames();
+            [this] { fillEndpointItems(playbackMixer()->Mixer, PopupMenu, Option->menuAction(), endpointItems); });
+    connect(MixerDeviceEvents::instance(), &MixerDeviceEvents::endpointsChanged, this, [this] {
+        refreshOpenMenus(*this);
+        showWholeNames(*this);
     });
 
     Timer1 = new QTimer(this);
@@ -125,5 +125,5 @@ void Trec::FormCreate()
         s.cha->Tag = 1;
     hide();
     setFrame(QStringLiteral("bordrh"), QStringLiteral("bordrv"));
-    reverseLR = false;
+    session.reverseLR = false;
 }

@@ -22,7 +22,7 @@ class Trec : public TMixerWindow
 {
     Q_OBJECT
 public:
-    explicit Trec(QWidget *parent = nullptr);
+    explicit Trec(Session &session, QWidget *parent = nullptr);
 
 
     QMenu *PopupMenu = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/skinwindow.h"
 
-#include "shell/desktop.h"
-#include "shell/globals.h"
+#include "ui/desktop.h"
+#include "binding/session.h"
 
 #include "ui/smoothshow.h"
 #include "ui/widgets.h"
@@ -19,8 +19,8 @@
 #include <QTimer>
 #include <QWindow>
 
-TSkinWindow::TSkinWindow(const char *name, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TSkinWindow::TSkinWindow(const char *name, Session &session, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), session(session)
 {
     setObjectName(QLatin1String(name));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -249,7 +249,7 @@ void TSkinWindow::hideEvent(QHideEvent *e)
 
 void TSkinWindow::contextMenuEvent(QContextMenuEvent *e)
 {
-    if (trayPresent || !trayMenu || objectName() == QLatin1String("Form4")) {
+    if (session.trayPresent || !trayMenu || objectName() == QLatin1String("Form4")) {
         e->ignore();
         return;
     }

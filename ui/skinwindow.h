@@ -11,6 +11,7 @@
 #include <functional>
 
 class QMenu;
+struct Session;
 class TImage;
 class TSmoothShow;
 class TTrayIcon;
@@ -21,8 +22,11 @@ class TSkinWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TSkinWindow(const char *name, QWidget *parent = nullptr);
+    TSkinWindow(const char *name, Session &session, QWidget *parent = nullptr);
     ~TSkinWindow() override;
+
+    // The session the window belongs to, given as it is made.
+    Session &session;
 
     TColor Color() const { return FColor; }
     void setColor(TColor color);

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     if (!card.open(QIODevice::ReadOnly))
         std::abort();
     MixerDriver::install(new VirtualMixerDriver({parseVirtualCard(card.readAll(), card.fileName())}));
-    resetGlobals();
+    session.reset();
     createWindows();
     return 0;
 }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!card)
         return 0;
     MixerDriver::install(new VirtualMixerDriver({*card}));
-    resetGlobals();
+    session.reset();
     createWindows();
     makeReport();
     destroyWindows();

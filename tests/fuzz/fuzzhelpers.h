@@ -3,7 +3,7 @@
 #pragma once
 
 #include "mixer/drivers/virtualdriver.h"
-#include "shell/messages.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QByteArray>

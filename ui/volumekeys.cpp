@@ -1,8 +1,7 @@
-#include "shell/volumekeys.h"
+#include "ui/volumekeys.h"
 
 #include "mixer/audiomixer.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
+#include "binding/session.h"
 #include "strips/volumescale.h"
 #include "ui/form1.h"
 #include "ui/osd.h"
@@ -268,8 +267,9 @@ void TForm1::volumeKey(VolumeKey key)
     case VolumeKey::Lower: TrayIconF1Wheel(-1); break;
     case VolumeKey::Mute: TrayIconF1MiddleClick(); break;
     case VolumeKey::MicMute: {
+        Trec *rec = recordingMixer();
         Strip &master = rec->strip(1);
-        if (startingUp || busyState != 0 || !master.mute->isVisibleTo(rec) || !rec->Mixer->Connected())
+        if (session.startingUp || busyState != 0 || !master.mute->isVisibleTo(rec) || !rec->Mixer->Connected())
             return;
         rec->muteMouseDown(1);
         rec->panelMouseUp();
@@ -281,8 +281,9 @@ void TForm1::volumeKey(VolumeKey key)
 
 void TForm1::updateVolumeKeys()
 {
-    if (startingUp)
+    if (session.startingUp)
         return;
+    Trec *rec = recordingMixer();
     const bool wanted = rec->volumeKeysItem->isChecked();
     const bool micMute = rec->strip(1).mute->isVisibleTo(rec);
     // Taken up again only when that changes: a grab let go for a moment
@@ -299,6 +300,7 @@ void TForm1::showVolume(TMixerWindow *window, int s)
     const QString name = strip.nameLabel->text().trimmed();
     const int value = VolumeScale::editNumber(strip.mainEdit->text());
     const bool muted = strip.mute->Color() != clSilver;
+    Trec *rec = recordingMixer();
     if (rec->notifyItem->isChecked()) {
         QDBusInterface notifications(QStringLiteral("org.freedesktop.Notifications"),
                                      QStringLiteral("/org/freedesktop/Notifications"),

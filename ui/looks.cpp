@@ -1,8 +1,6 @@
 // The looks: frame pictures, black or white strips, and the strip pictures
 // the look refreshes give to the strips in use.
 
-#include "shell/globals.h"
-#include "shell/windows.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
 #include "ui/form4.h"
@@ -43,13 +41,13 @@ void stripLooks(std::deque<Strip> &strips, bool black)
 
 void TForm1::imageplayClick()
 {
-    Form2->setFrame(QStringLiteral("fondverth"), QStringLiteral("fondvertv"));
-    Form2->overPeakBar->setPicture(QStringLiteral("fondgris"));
+    overPeak->setFrame(QStringLiteral("fondverth"), QStringLiteral("fondvertv"));
+    overPeak->overPeakBar->setPicture(QStringLiteral("fondgris"));
     gsleq->setPicture(rien);
     dsleq->setPicture(rien);
-    const bool black = rec->BlackPlay1->isChecked();
+    const bool black = recordingMixer()->BlackPlay1->isChecked();
     setColor(black ? clBlack : clWhite);
-    if (Form4->tuch->isChecked()) {
+    if (channels->tuch->isChecked()) {
         gsleq->setPicture(black ? QStringLiteral("silverg") : QStringLiteral("whiteg"));
         dsleq->setPicture(black ? QStringLiteral("silverd") : QStringLiteral("whited"));
     }
@@ -58,17 +56,17 @@ void TForm1::imageplayClick()
 
 void TForm1::imagerecClick()
 {
-    const bool black = rec->BlackRec1->isChecked();
-    rec->setColor(black ? clBlack : clWhite);
-    stripLooks(rec->strips, black);
+    const bool black = recordingMixer()->BlackRec1->isChecked();
+    recordingMixer()->setColor(black ? clBlack : clWhite);
+    stripLooks(recordingMixer()->strips, black);
 }
 
 void Trec::GreenSilver1Click()
 {
     GreenSilver1->setChecked(true);
     Silverborders1->setChecked(false);
-    Form1->setFrame(QStringLiteral("fondverth"), QStringLiteral("fondvertv"));
-    Form2->setFrame(QStringLiteral("fondverth"), QStringLiteral("fondvertv"));
+    playbackMixer()->setFrame(QStringLiteral("fondverth"), QStringLiteral("fondvertv"));
+    overPeak->setFrame(QStringLiteral("fondverth"), QStringLiteral("fondvertv"));
     setFrame(QStringLiteral("bordrh"), QStringLiteral("bordrv"));
 }
 
@@ -76,7 +74,7 @@ void Trec::Silverborders1Click()
 {
     Silverborders1->setChecked(true);
     GreenSilver1->setChecked(false);
-    for (TSkinWindow *w : std::initializer_list<TSkinWindow *>{Form1, Form2, this})
+    for (TSkinWindow *w : std::initializer_list<TSkinWindow *>{playbackMixer(), overPeak, this})
         w->setFrame(QStringLiteral("fondgris"), QStringLiteral("fondgrisv"));
 }
 
@@ -85,7 +83,7 @@ void Trec::BlackPlay1Click()
     const bool black = BlackPlay1->isChecked();
     BlackPlay1->setChecked(!black);
     WhitePlay1->setChecked(black);
-    Form1->imageplayClick();
+    playbackMixer()->imageplayClick();
 }
 
 void Trec::BlackRec1Click()
@@ -93,5 +91,5 @@ void Trec::BlackRec1Click()
     const bool black = BlackRec1->isChecked();
     BlackRec1->setChecked(!black);
     WhiteRec1->setChecked(black);
-    Form1->imagerecClick();
+    playbackMixer()->imagerecClick();
 }

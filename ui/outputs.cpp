@@ -1,8 +1,6 @@
-#include "shell/outputs.h"
+#include "ui/outputs.h"
 
 #include "mixer/audiomixer.h"
-#include "shell/globals.h"
-#include "shell/windows.h"
 #include "ui/form1.h"
 #include "ui/rec.h"
 #include "ui/widgets.h"
@@ -37,7 +35,7 @@ QString literal(const QString &caption)
 
 } // namespace
 
-void fillEndpointItems(QMenu *menu, QAction *before, std::vector<QAction *> &items)
+void fillEndpointItems(TAudioMixer *mixer, QMenu *menu, QAction *before, std::vector<QAction *> &items)
 {
     for (QAction *a : items) {
         menu->removeAction(a);
@@ -54,7 +52,7 @@ void fillEndpointItems(QMenu *menu, QAction *before, std::vector<QAction *> &ite
     for (const auto &g : groups) {
         // Nothing to choose from a server that is away.
         const std::vector<SoundEndpoint> endpoints
-            = Form1->Mixer->Connected() ? Form1->Mixer->Endpoints(g.output) : std::vector<SoundEndpoint>();
+            = mixer->Connected() ? mixer->Endpoints(g.output) : std::vector<SoundEndpoint>();
         if (endpoints.empty())
             continue;
         auto *heading = new QAction(QCoreApplication::translate("Tray", g.heading), menu);
@@ -74,8 +72,8 @@ void fillEndpointItems(QMenu *menu, QAction *before, std::vector<QAction *> &ite
             a->setActionGroup(group);
             const bool output = g.output;
             const QString id = e.id;
-            QObject::connect(a, &QAction::triggered, menu, [output, id] {
-                Form1->Mixer->SetDefaultEndpoint(output, id);
+            QObject::connect(a, &QAction::triggered, menu, [mixer, output, id] {
+                mixer->SetDefaultEndpoint(output, id);
             });
             menu->insertAction(before, a);
             items.push_back(a);
@@ -135,13 +133,14 @@ bool openStreamMenu(TMixerWindow *window, const Strip &s, QPoint at)
     return true;
 }
 
-void refreshOpenMenus()
+void refreshOpenMenus(TMixerWindow &window)
 {
+    Trec *rec = window.recordingMixer();
     if (rec->PopupMenu->isVisible())
-        fillEndpointItems(rec->PopupMenu, rec->Option->menuAction(), rec->endpointItems);
-    for (TMixerWindow *window : std::initializer_list<TMixerWindow *>{Form1, rec})
-        if (window->refillStreamMenu)
-            window->refillStreamMenu();
+        fillEndpointItems(window.playbackMixer()->Mixer, rec->PopupMenu, rec->Option->menuAction(), rec->endpointItems);
+    for (TMixerWindow *mixer : std::initializer_list<TMixerWindow *>{window.playbackMixer(), rec})
+        if (mixer->refillStreamMenu)
+            mixer->refillStreamMenu();
 }
 
 namespace {
@@ -172,9 +171,9 @@ void nameControls(const Strip &s, const QString &name, bool playback)
 
 } // namespace
 
-void showWholeNames()
+void showWholeNames(TMixerWindow &mixer)
 {
-    for (TMixerWindow *window : std::initializer_list<TMixerWindow *>{Form1, rec}) {
+    for (TMixerWindow *window : std::initializer_list<TMixerWindow *>{mixer.playbackMixer(), mixer.recordingMixer()}) {
         const std::vector<SoundEndpoint> outputs = window->Mixer->Endpoints(true);
         for (Strip &s : window->strips) {
             QString hint = s.nameLabel->text().trimmed();
@@ -188,7 +187,7 @@ void showWholeNames()
             }
             s.namePanel->setToolTip(hint);
             s.nameLabel->setToolTip(hint);
-            nameControls(s, s.nameLabel->text().trimmed(), window == Form1);
+            nameControls(s, s.nameLabel->text().trimmed(), window->playback);
         }
     }
 }
