@@ -10,6 +10,20 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
+
+// What the user set on a line that the card does not hold: whether its
+// channels are edited separately, whether it plays solo, and its own mute
+// (the one a solo's end gives back).  Kept by the line's identity (a
+// strip's `line`), it follows the line when the strips are laid out again,
+// and goes with it.
+struct LineState
+{
+    bool separate = false;
+    bool solo = false;
+    bool userMute = false;
+};
+using LineStates = std::map<uint64_t, LineState>;
 
 struct Session
 {
@@ -64,6 +78,10 @@ struct Session
     // "No mixer present in the system !" has been said and no device has
     // come since: it is said once, not at every set-up.
     bool noMixerReported = false;
+
+    // What the user set on the lines of each mixer, by the line's identity.
+    LineStates playbackLines;
+    LineStates recordingLines;
 
     // Windows to show once the start-up is over (--show): play, rec, vu.
     QStringList windowsToShow;

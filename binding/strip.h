@@ -6,7 +6,6 @@
 #include "binding/striptables.h"
 
 #include <cstdint>
-#include <map>
 
 class QLabel;
 class TLabel;
@@ -69,18 +68,6 @@ struct Strip
     int connection() const { return number == 1 ? -1 : number - 2; }
     bool inUse() const;
 };
-
-// What the user set on a line that the card does not hold: whether its
-// channels are edited separately, whether it plays solo, and its own mute
-// (the one a solo's end gives back).  Kept by the line's identity, it
-// follows the line when the strips are laid out again, and goes with it.
-struct LineState
-{
-    bool separate = false;
-    bool solo = false;
-    bool userMute = false;
-};
-using LineStates = std::map<uint64_t, LineState>;
 
 class TAudioMixer;
 // The identity of line (dest, conn) of the mixer's current device, 0 when

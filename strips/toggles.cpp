@@ -162,27 +162,27 @@ void TMixerWindow::keepLineStates()
             && FRow[static_cast<std::size_t>(FRowStart)].panel == s.cha)
             rowFirstLine = s.line;
         if (s.inUse() && s.line != 0)
-            lineStates[s.line] = {!s.linked->isHidden() && s.linked->BevelInner() == TBevel::bvLowered,
+            lineStates()[s.line] = {!s.linked->isHidden() && s.linked->BevelInner() == TBevel::bvLowered,
                                   s.solo && s.solo->Color() == clLime, s.mute->Tag == 1};
     }
 }
 
 void TMixerWindow::restoreLineStates()
 {
-    std::erase_if(lineStates, [this](const auto &kept) {
+    std::erase_if(lineStates(), [this](const auto &kept) {
         return std::none_of(strips.begin(), strips.end(), [&](const Strip &s) { return s.line == kept.first; });
     });
     for (Strip &s : strips) {
         if (!s.inUse())
             continue;
-        const auto kept = lineStates.find(s.line);
-        const LineState state = kept != lineStates.end() ? kept->second : LineState{};
+        const auto kept = lineStates().find(s.line);
+        const LineState state = kept != lineStates().end() ? kept->second : LineState{};
         if (s.solo)
             setLook(s.solo, state.solo, clLime);
         if (playback && s.number >= 2)
             s.mute->Tag = state.userMute ? 1 : 0;
         // The layout gave each line its mode; a mono line has no other.
-        if (kept != lineStates.end() && !s.linked->isHidden()
+        if (kept != lineStates().end() && !s.linked->isHidden()
             && state.separate != (s.linked->BevelInner() == TBevel::bvLowered)) {
             if (state.separate)
                 setSeparate(s);
@@ -202,7 +202,7 @@ void TMixerWindow::restoreLineStates()
 
 void TMixerWindow::forgetLineStates()
 {
-    lineStates.clear();
+    lineStates().clear();
     for (Strip &s : strips)
         s.line = 0;
 }

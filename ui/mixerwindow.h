@@ -3,6 +3,7 @@
 // and the recording window differ only where the strips say so.
 #pragma once
 
+#include "binding/session.h"
 #include "binding/strip.h"
 #include "mixer/busy.h"
 #include "ui/skinwindow.h"
@@ -115,11 +116,12 @@ public:
     // the repeat stops.
     void endRepeat();
 
-    // What the user set on each line, by the line's identity.  Before the
-    // strips are laid out again, keepLineStates() takes it from the strips
-    // in use; after, restoreLineStates() gives it to the strips that show
-    // those lines now, wherever they stand, and forgets the lines gone.
-    LineStates lineStates;
+    // What the user set on each line of this mixer, kept in the session by
+    // the line's identity.  Before the strips are laid out again,
+    // keepLineStates() takes it from the strips in use; after,
+    // restoreLineStates() gives it to the strips that show those lines now,
+    // wherever they stand, and forgets the lines gone.
+    LineStates &lineStates() { return playback ? session.playbackLines : session.recordingLines; }
     uint64_t rowFirstLine = 0; // the line first in view of a scrolled row
     void keepLineStates();
     void restoreLineStates();
