@@ -6,10 +6,9 @@ strip leaves only once the button is up.
     tests/e2e/run.sh drag_streams.py path/to/sonvane pulseaudio|pipewire
 """
 
-import subprocess
 import sys
 
-from e2e import SoundServer, skip_without_server, Steps, on_screen, report, report_when, run, strip_names, tray_icons, until, xdo
+from e2e import report_when, run, skip_without_server, SoundServer, start_showing_playback, Steps, strip_names, until, xdo
 
 BIN, KIND = sys.argv[1], sys.argv[2]
 skip_without_server(KIND)
@@ -36,18 +35,8 @@ try:
     steps.check("the sound server answers", server.start())
     steps.check("three applications play",
                 server.play("Alpha") and server.play("Bravo") and server.play("Charlie"))
-    proc = subprocess.Popen([BIN], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    r = report_when(BIN, lambda r: not r["state"]["startingUp"]
-                    and strip_names(r, "playback") == ["One", "Alpha", "Bravo", "Charlie"])
-    steps.check("each gets a strip, in the order they came", r is not None)
-    before = volumes()
-    steps.check("all at full volume", before == {"Alpha": 100, "Bravo": 100, "Charlie": 100})
-
-    x, y, w, h = until(lambda: len(tray_icons()) >= 4 and tray_icons())[1]
-    xdo("mousemove", x + w // 2, y + h // 2)
-    xdo("click", 1)
-    r = report_when(BIN, lambda r: r["playback"]["visible"] and on_screen(r, "playback"))
-    steps.check("the playback mixer shows", r is not None)
+    proc, r = start_showing_playback(steps, BIN, ["One", "Alpha", "Bravo", "Charlie"])
+    steps.check("all at full volume", volumes() == {"Alpha": 100, "Bravo": 100, "Charlie": 100})
 
     # Bravo's cursor: press, 10 px down.
     bravo = next(s for s in r["playback"]["strips"] if s["name"] == "Bravo")

@@ -360,6 +360,23 @@ def strip_names(r, window):
     return [s["name"] for s in r[window]["strips"] if s["inUse"] == 0]
 
 
+def start_showing_playback(steps, binary, names):
+    """Starts Sonvane on the session's sound server, waits until its
+    playback strips are `names`, and opens the playback mixer with a click
+    on its tray icon.  Returns Sonvane's process and the report of the
+    mixer shown (None when a step failed)."""
+    proc = subprocess.Popen([binary], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    r = report_when(binary, lambda r: not r["state"]["startingUp"] and strip_names(r, "playback") == names)
+    if not steps.check("each application gets a strip, in the order they came", r is not None):
+        return proc, None
+    x, y, w, h = until(lambda: len(tray_icons()) >= 4 and tray_icons())[1]
+    xdo("mousemove", x + w // 2, y + h // 2)
+    xdo("click", 1)
+    r = report_when(binary, lambda r: r["playback"]["visible"] and on_screen(r, "playback"))
+    steps.check("the playback mixer shows", r is not None)
+    return proc, r
+
+
 class KeyGrabber:
     """Another X client that grabs a key on the root window, as a desktop's
     own volume handling does."""

@@ -6,10 +6,9 @@ when another ends, and the mute a solo's end gives back.
     tests/e2e/run.sh line_state.py path/to/sonvane pulseaudio|pipewire
 """
 
-import subprocess
 import sys
 
-from e2e import SoundServer, skip_without_server, Steps, on_screen, report_when, run, strip_names, tray_icons, until, xdo
+from e2e import report_when, run, skip_without_server, SoundServer, start_showing_playback, Steps, strip_names, until, xdo
 
 BIN, KIND = sys.argv[1], sys.argv[2]
 skip_without_server(KIND)
@@ -56,16 +55,7 @@ def solo(r, name):
 try:
     steps.check("the sound server answers", server.start())
     steps.check("two applications play", server.play("Alpha") and server.play("Bravo"))
-    proc = subprocess.Popen([BIN], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    r = report_when(BIN, lambda r: not r["state"]["startingUp"]
-                    and strip_names(r, "playback") == ["One", "Alpha", "Bravo"])
-    steps.check("each gets a strip", r is not None)
-
-    x, y, w, h = until(lambda: len(tray_icons()) >= 4 and tray_icons())[1]
-    xdo("mousemove", x + w // 2, y + h // 2)
-    xdo("click", 1)
-    r = report_when(BIN, lambda r: r["playback"]["visible"] and on_screen(r, "playback"))
-    steps.check("the playback mixer shows", r is not None)
+    proc, r = start_showing_playback(steps, BIN, ["One", "Alpha", "Bravo"])
 
     # Separate channels, then another application starts.
     click(r, "Bravo", "linked")
