@@ -13,7 +13,9 @@
 #include <array>
 #include <bit>
 #include <map>
+#include <set>
 #include <tuple>
+#include <utility>
 
 namespace {
 QString itemText(const pa_proplist *props, const char *key)
@@ -74,6 +76,10 @@ struct PulseMixerDriver::Impl
     // the list of playback streams, nothing else).
     enum Part : unsigned { ServerPart = 1, SinkPart = 2, SourcePart = 4, StreamPart = 8, AllParts = 15 };
     unsigned wanted = AllParts;
+    // Applications' streams the server named as new, changed or gone:
+    // unless the whole list is wanted anyway, only those are asked for.
+    std::set<uint32_t> streamsNamed;
+    std::set<uint32_t> streamsGone;
     uint64_t fetchSeq = 0;
     PulseState incoming;
 
@@ -196,7 +202,7 @@ struct PulseMixerDriver::Impl
             pa_operation_unref(o);
     }
 
-    static void subscribed(pa_context *, pa_subscription_event_type_t type, uint32_t, void *data)
+    static void subscribed(pa_context *, pa_subscription_event_type_t type, uint32_t index, void *data)
     {
         auto *self = static_cast<Impl *>(data);
         switch (type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) {
@@ -204,7 +210,17 @@ struct PulseMixerDriver::Impl
         // from it, which PipeWire does not always announce.
         case PA_SUBSCRIPTION_EVENT_SINK: self->askAgain(SinkPart | StreamPart); break;
         case PA_SUBSCRIPTION_EVENT_SOURCE: self->askAgain(SourcePart); break;
-        case PA_SUBSCRIPTION_EVENT_SINK_INPUT: self->askAgain(StreamPart); break;
+        case PA_SUBSCRIPTION_EVENT_SINK_INPUT:
+            // The one stream named, not the list of them all.
+            if ((type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE) {
+                self->streamsNamed.erase(index);
+                self->streamsGone.insert(index);
+            } else {
+                self->streamsGone.erase(index);
+                self->streamsNamed.insert(index);
+            }
+            self->askAgain(0);
+            break;
         default: self->askAgain(AllParts); break;
         }
     }
@@ -276,9 +292,19 @@ struct PulseMixerDriver::Impl
             incoming.sinks = state.sinks;
         if (!(asked & SourcePart))
             incoming.sources = state.sources;
-        if (!(asked & StreamPart))
+        std::set<uint32_t> named;
+        if (!(asked & StreamPart)) {
+            // The streams not named stay as they are; a named one comes
+            // back in its answer, unless it is gone by then.
+            named = std::exchange(streamsNamed, {});
             incoming.streams = state.streams;
-        pending = std::popcount(asked);
+            std::erase_if(incoming.streams, [&](const PulseItem &i) {
+                return named.count(i.index) > 0 || streamsGone.count(i.index) > 0;
+            });
+        }
+        streamsNamed.clear();
+        streamsGone.clear();
+        pending = std::popcount(asked) + static_cast<int>(named.size());
         if (asked & ServerPart)
             unref(pa_context_get_server_info(context, &Impl::serverInfo, this));
         if (asked & SinkPart)
@@ -287,6 +313,8 @@ struct PulseMixerDriver::Impl
             unref(pa_context_get_source_info_list(context, &Impl::sourceInfo, this));
         if (asked & StreamPart)
             unref(pa_context_get_sink_input_info_list(context, &Impl::streamInfo, this));
+        for (const uint32_t index : named)
+            unref(pa_context_get_sink_input_info(context, index, &Impl::streamInfo, this));
         if (pending == 0) {
             fetching = false;
             apply();
