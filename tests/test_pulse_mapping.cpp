@@ -271,6 +271,7 @@ TEST(PulseMapping, PeaksComeFromWhatALineSounds)
 {
     PulseState s = serverState();
     s.streams[1].corked = true; // Bravo pauses: nothing sounds on "two"
+    s.sources[2].suspended = true; // "line" sleeps
     const struct
     {
         const char *what;
@@ -283,7 +284,10 @@ TEST(PulseMapping, PeaksComeFromWhatALineSounds)
         {"an output with nothing playing: its monitor all the same", pulseLineKey(PulseObject::Sink, 2), {"two.monitor", PA_INVALID_INDEX, 2}, false},
         {"an application: its output's monitor, for its stream", pulseLineKey(PulseObject::Stream, 8), {"one.monitor", 8, 2}, true},
         {"a paused application: none", pulseLineKey(PulseObject::Stream, 7), {}, false},
-        {"an input: itself", pulseLineKey(PulseObject::Source, 4), {"mic", PA_INVALID_INDEX, 1}, true},
+        {"an input: itself", pulseLineKey(PulseObject::Source, 4), {"mic", PA_INVALID_INDEX, 1, true}, true},
+        // Measured still, to hear it wake; asleep it sends nothing.
+        {"an input asleep: itself, silent", pulseLineKey(PulseObject::Source, 5), {"line", PA_INVALID_INDEX, 2, true}, false},
+        {"an output's monitor as the default input: no input", pulseLineKey(PulseObject::Source, 3), {"one.monitor", PA_INVALID_INDEX, 2, false}, true},
         {"a line that is gone: none", pulseLineKey(PulseObject::Stream, 99), {}, false},
         {"no line: none", 0, {}, false},
     };
@@ -294,6 +298,7 @@ TEST(PulseMapping, PeaksComeFromWhatALineSounds)
         if (!c.source.source.isEmpty()) {
             EXPECT_EQ(found.monitorOf, c.source.monitorOf) << c.what;
             EXPECT_EQ(found.channels, c.source.channels) << c.what;
+            EXPECT_EQ(found.input, c.source.input) << c.what;
         }
     }
 }

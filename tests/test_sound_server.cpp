@@ -147,14 +147,18 @@ protected:
     {
         return playFile(application, tone ? dir.filePath("tone.raw") : QStringLiteral("/dev/zero"));
     }
-    // Sound as 8 kHz stereo floats, until the file ends.
-    QProcess *playFile(const QString &application, const QString &file)
+    // Sound as 8 kHz stereo floats, until the file ends, on the default
+    // output or on `output`.
+    QProcess *playFile(const QString &application, const QString &file, const QString &output = {})
     {
         auto *p = new QProcess;
         p->setStandardInputFile(file);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral("pacat"), {"--playback", "--raw", "--format=float32le", "--channels=2", "--rate=8000",
-                                           "--client-name=" + application, "--stream-name=" + application + " stream"});
+        QStringList args{"--playback", "--raw", "--format=float32le", "--channels=2", "--rate=8000",
+                         "--client-name=" + application, "--stream-name=" + application + " stream"};
+        if (!output.isEmpty())
+            args << "--device=" + output;
+        p->start(QStringLiteral("pacat"), args);
         streams.push_back(p);
         return p;
     }
@@ -712,6 +716,36 @@ TEST_P(SoundServer, MetersShownAfterASoundEndedWhileHiddenRest)
     driver->watchPeaks(0, 0, -1, true, collect);
     EXPECT_TRUE(waitFor([&] { return !got.empty() && got.back().left == 0 && got.back().right == 0; }))
         << got.size() << " peaks, the last " << (got.empty() ? -1 : got.back().left);
+}
+
+// An input that nothing plays into any more goes to sleep on PipeWire,
+// and then sends nothing more, not even word that it sleeps: its meter must
+// fall to rest rather than keep the last level it heard.  (A shown input's
+// meter now keeps it awake there, reading its silence; PulseAudio puts it
+// to sleep when asked, and says so.)
+TEST_P(SoundServer, TheInputMeterRestsWhenNothingComesIn)
+{
+    // An input that hears what plays on output Two: the default input.
+    ASSERT_EQ(pactl({"load-module", "module-remap-source", "source_name=heard", "master=two.monitor",
+                     "source_properties=device.description=Heard"}),
+              0);
+    ASSERT_TRUE(waitFor([] { return pactl({"set-default-source", "heard"}) == 0 && query({"get-default-source"}) == "heard"; }));
+    QProcess *tone = playFile("Alpha", dir.filePath("tone.raw"), "two");
+    PulseMixerDriver *driver = PulseMixerDriver::connect();
+    MixerDriver::install(driver);
+    ASSERT_TRUE(waitFor([&] { return driver->card(0).destinations.size() == 2
+                                     && QString::fromUtf8(driver->card(0).destinations[1].line.info.szName) == "Heard"; }));
+    std::vector<PeakPair> got;
+    const auto collect = [&](const std::vector<PeakPair> &peaks) { got.insert(got.end(), peaks.begin(), peaks.end()); };
+    // The recording master, as a press on its meter watches it.
+    ASSERT_TRUE(driver->watchPeaks(0, 1, -1, true, collect));
+    ASSERT_TRUE(waitFor([&] { return !got.empty() && got.back().left > 8000; }))
+        << got.size() << " peaks, the last " << (got.empty() ? -1 : got.back().left);
+
+    stop(tone);
+    pactl({"suspend-source", "heard", "1"});
+    EXPECT_TRUE(waitFor([&] { return got.back().left == 0 && got.back().right == 0; }))
+        << got.size() << " peaks, the last " << got.back().left;
 }
 
 // A sound that starts from silence with a loud moment, as a notification

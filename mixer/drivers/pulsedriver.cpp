@@ -108,6 +108,7 @@ struct PulseMixerDriver::Impl
     // press are done changing the watch.
     QTimer streamTimer;
     uint32_t wantedKey = 0;
+    bool watchShown = true; // whether anyone sees the meters
     PulsePeaks peaks;
 
     // ------------------------------------------------------- connection
@@ -367,6 +368,7 @@ struct PulseMixerDriver::Impl
         }
         PulseItem i = deviceItem(info);
         i.monitor = QString::fromUtf8(info->monitor_source_name ? info->monitor_source_name : "");
+        i.suspended = info->state == PA_SINK_SUSPENDED;
         self->incoming.sinks.push_back(i);
     }
 
@@ -379,6 +381,7 @@ struct PulseMixerDriver::Impl
         }
         PulseItem i = deviceItem(info);
         i.isMonitor = info->monitor_of_sink != PA_INVALID_INDEX;
+        i.suspended = info->state == PA_SOURCE_SUSPENDED;
         self->incoming.sources.push_back(i);
     }
 
@@ -502,6 +505,20 @@ struct PulseMixerDriver::Impl
         updateStream();
     }
 
+    // The line whose peak stream is open: the watched one, except an input
+    // while nobody sees the meters.  Desktops show a microphone in use for
+    // any recording of it (and a Bluetooth headset drops to its call
+    // profile), so it is listened to only while a window shows its meter;
+    // meanwhile the over-peaks are counted on the default output's monitor,
+    // as they are with nothing else metered.
+    uint32_t measuredKey() const
+    {
+        if (watchShown || !pulsePeakSource(state, wantedKey).input)
+            return wantedKey;
+        const PulseItem *sink = state.defaultSinkItem();
+        return sink ? pulseLineKey(PulseObject::Sink, sink->index) : 0;
+    }
+
     // Opens the peak stream the watched line needs, or closes the one it
     // no longer needs.
     void updateStream()
@@ -510,9 +527,9 @@ struct PulseMixerDriver::Impl
             peaks.close();
             return;
         }
-        peaks.setPlaying(pulseLinePlaying(state, wantedKey));
-        peaks.follow(context, wantedKey, pulsePeakSource(state, wantedKey),
-                     state.server.contains(QLatin1String("PipeWire")));
+        const uint32_t key = measuredKey();
+        peaks.setPlaying(pulseLinePlaying(state, key));
+        peaks.follow(context, key, pulsePeakSource(state, key), state.server.contains(QLatin1String("PipeWire")));
     }
 };
 
@@ -582,6 +599,7 @@ bool PulseMixerDriver::watchPeaks(uint32_t device, int dest, int conn, bool show
         if (const VirtualLine *line = card(0).line(dest, conn))
             key = line->info.dwUser;
     d->wantedKey = key;
+    d->watchShown = shown;
     d->peaks.setArrived(key ? std::move(arrived) : PeaksArrived());
     d->peaks.setShown(shown);
     // Set-up and a press may change the watch several times in a row: the

@@ -329,8 +329,14 @@ bool pulseLinePlaying(const PulseState &state, uint32_t lineKey)
     const PulseItem *item = lineKey ? state.find(object, pulseKeyIndex(lineKey)) : nullptr;
     if (!item)
         return false;
-    if (object == PulseObject::Stream)
-        return !item->corked;
+    // A device asleep sends nothing, on PipeWire not even word that it
+    // sleeps.
+    if (object == PulseObject::Stream) {
+        const PulseItem *sink = state.find(PulseObject::Sink, item->sink);
+        return !item->corked && !(sink && sink->suspended);
+    }
+    if (item->suspended)
+        return false;
     if (object == PulseObject::Sink)
         return std::any_of(state.streams.begin(), state.streams.end(),
                            [&](const PulseItem &s) { return s.sink == item->index && !s.corked; });
@@ -357,6 +363,7 @@ PulsePeakSource pulsePeakSource(const PulseState &state, uint32_t lineKey)
         out.source = item->monitor;
     } else if (object == PulseObject::Source) {
         out.source = item->name;
+        out.input = !item->isMonitor;
     } else if (const PulseItem *sink = state.find(PulseObject::Sink, item->sink)) {
         out.source = sink->monitor;
         out.monitorOf = item->index;

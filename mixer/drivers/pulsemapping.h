@@ -30,6 +30,7 @@ struct PulseItem
     QString monitor;                  // a sink's monitor source
     bool isMonitor = false;           // a source that monitors a sink
     bool corked = false;              // a stream that is paused
+    bool suspended = false;           // an output or input asleep
     uint64_t written = 0;             // sequence number of the last write
 };
 
@@ -118,9 +119,11 @@ struct PulsePeakSource
     QString source;
     uint32_t monitorOf = PA_INVALID_INDEX;
     int channels = 1;
+    bool input = false; // a microphone or a line in, no output's monitor
     bool operator==(const PulsePeakSource &) const = default;
 };
 PulsePeakSource pulsePeakSource(const PulseState &state, uint32_t lineKey);
-// Whether anything plays on a line now: an output with a stream going on
-// it, a stream that is not paused, any input.
+// Whether anything sounds on a line now: an output awake with a stream
+// going on it, a stream that is not paused on an output awake, an input
+// awake.
 bool pulseLinePlaying(const PulseState &state, uint32_t lineKey);

@@ -19,6 +19,11 @@ PulsePeaks::PulsePeaks() = default;
 PulsePeaks::~PulsePeaks()
 {
     close();
+    // The context goes with us, and every stream on it.
+    for (pa_stream *s : leaving) {
+        pa_stream_set_state_callback(s, nullptr, nullptr);
+        pa_stream_unref(s);
+    }
 }
 
 void PulsePeaks::close()
@@ -26,11 +31,21 @@ void PulsePeaks::close()
     const bool wasMeasuring = stream != nullptr;
     if (stream) {
         pa_stream_set_read_callback(stream, nullptr, nullptr);
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
         pa_stream_set_suspended_callback(stream, nullptr, nullptr);
-        if (pa_stream_get_state(stream) == PA_STREAM_READY || pa_stream_get_state(stream) == PA_STREAM_CREATING)
-            pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+        if (pa_stream_get_state(stream) == PA_STREAM_CREATING) {
+            // libpulse can end only a stream the server has made: one let
+            // go of before then would stay on its device, recording, until
+            // Sonvane quits.  PipeWire makes a passive stream only once its
+            // device runs, so a meter moved on meanwhile left one behind
+            // each time.
+            pa_stream_set_state_callback(stream, &PulsePeaks::leavingState, this);
+            leaving.push_back(stream);
+        } else {
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            if (pa_stream_get_state(stream) == PA_STREAM_READY)
+                pa_stream_disconnect(stream);
+            pa_stream_unref(stream);
+        }
         stream = nullptr;
     }
     streamKey = 0;
@@ -149,9 +164,15 @@ void PulsePeaks::follow(pa_context *context, uint32_t lineKey, const PulsePeakSo
         pa_channel_map_init_mono(&map);
     pa_proplist *props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "peak");
-    // PipeWire keeps an output running for any recording of its monitor
-    // that is not marked passive, whatever the flag below asks.
-    pa_proplist_sets(props, "node.passive", "true");
+    // An output's monitor is measured even while the output sleeps, and
+    // must not wake it: PipeWire keeps an output running for any recording
+    // of its monitor that is not marked passive, whatever the flag below
+    // asks.  An input is measured only while its meter shows, and is kept
+    // awake meanwhile, so that the meter shows what it hears: PipeWire
+    // makes no passive stream of an input asleep until something else
+    // wakes it, and one let go of meanwhile cannot be ended.
+    if (!source.input)
+        pa_proplist_sets(props, "node.passive", "true");
     stream = pa_stream_new_with_proplist(context, "Peak meter", &sampleFormat, &map, props);
     pa_proplist_free(props);
     if (!stream)
@@ -164,8 +185,8 @@ void PulsePeaks::follow(pa_context *context, uint32_t lineKey, const PulsePeakSo
     measured = source;
     const pa_buffer_attr attr = bufferAttr();
     const QByteArray name = source.source.toUtf8();
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY
-                                                      | PA_STREAM_DONT_MOVE | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_PEAK_DETECT | PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE
+                                                      | (source.input ? 0 : PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND));
     if (pa_stream_connect_record(stream, name.constData(), &attr, flags) < 0) {
         close();
         return;
@@ -225,6 +246,26 @@ void PulsePeaks::streamState(pa_stream *s, void *data)
                     self->failed();
             }
         });
+    }
+}
+
+// A stream let go of while the server made it: ended as soon as it is made,
+// released once it has ended (libpulse holds it through this call).
+void PulsePeaks::leavingState(pa_stream *s, void *data)
+{
+    auto *self = static_cast<PulsePeaks *>(data);
+    switch (pa_stream_get_state(s)) {
+    case PA_STREAM_READY:
+        pa_stream_disconnect(s);
+        break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        pa_stream_set_state_callback(s, nullptr, nullptr);
+        std::erase(self->leaving, s);
+        pa_stream_unref(s);
+        break;
+    default:
+        break;
     }
 }
 

@@ -53,10 +53,14 @@ private:
     void notifyArrived();
     static void streamSuspended(pa_stream *s, void *data);
     static void streamState(pa_stream *s, void *data);
+    static void leavingState(pa_stream *s, void *data);
     static void peaksRead(pa_stream *s, size_t, void *data);
 
     QObject anchor;
     pa_stream *stream = nullptr;
+    // Streams let go of while the server was still making them: each is
+    // ended once the server has made it.
+    std::vector<pa_stream *> leaving;
     uint32_t streamKey = 0;
     PulsePeakSource measured;
     bool pipewire = false;
