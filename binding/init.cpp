@@ -63,6 +63,13 @@ void layRecordingStrip(Strip &s, bool stereo)
     }
 }
 
+namespace {
+QString noMixerText()
+{
+    return QCoreApplication::translate("Strip", "No mixer present in the system !");
+}
+} // namespace
+
 void TForm1::Button3Click()
 {
     // The card and its destination list.
@@ -71,13 +78,16 @@ void TForm1::Button3Click()
     if (Mixer->DeviceCount() < 1) {
         // Once: the mixers stay usable, and a device that comes later is
         // taken up by itself.
+        // It waits for no click: the server that comes a moment later at a
+        // login is taken up meanwhile, and the notice then goes by itself.
         if (!session.noMixerReported) {
             session.noMixerReported = true;
-            MessageDlg(QCoreApplication::translate("Strip", "No mixer present in the system !"),
-                       TMsgDlgType::mtInformation, TMsgDlgButtons::mbOK);
+            ShowNotice(noMixerText(), TMsgDlgType::mtInformation);
         }
         return;
     }
+    if (session.noMixerReported)
+        withdrawNotice(noMixerText());
     session.noMixerReported = false;
     const TMixerDestinations &dests = Mixer->Destinations();
     for (int d = 0; d < dests.Count(); ++d)

@@ -147,8 +147,8 @@ void TForm1::optionsClick()
     if (opened == OpenResult::Missing)
         return;
     if (opened != OpenResult::Opened) {
-        MessageDlg(QCoreApplication::translate("Messages", "Cannot read %1: %2").arg(path, error), TMsgDlgType::mtError,
-                   TMsgDlgButtons::mbOK);
+        ShowNotice(QCoreApplication::translate("Messages", "Cannot read %1: %2").arg(path, error),
+                   TMsgDlgType::mtError);
         return;
     }
     // Seven short lines; a file beyond the limit is not read whole.
@@ -217,11 +217,11 @@ void TForm1::optionsClick()
     // What could be read applies; the file itself is kept aside at the next
     // save, so that nothing of it is lost.
     if (!configDamage.isEmpty())
-        MessageDlg(QCoreApplication::translate(
+        ShowNotice(QCoreApplication::translate(
                        "Messages", "The configuration file %1 could not be read whole: %2. The settings read from "
                                    "it apply; the next save keeps the file as %3 before it writes a new one.")
                        .arg(path, configDamage, backupPath()),
-                   TMsgDlgType::mtWarning, TMsgDlgButtons::mbOK);
+                   TMsgDlgType::mtWarning);
 }
 
 QString backupPath()

@@ -37,11 +37,17 @@ void TForm1::showTrayIcons(bool again)
 // Without a notification area nothing could open the mixers: show them.
 void TForm1::showMixersWithoutTray()
 {
-    if (isVisible() || rec->isVisible())
+    if (isVisible() && rec->isVisible())
         return;
     if (centred && rec->centred)
         placeMixersDocked();
-    trayiconf1bClick();
+    // The one already shown stays as it is; only the other comes.
+    if (!isVisible() && !rec->isVisible())
+        trayiconf1bClick();
+    else if (!isVisible())
+        TrayIconF1Click();
+    else
+        rec->TrayIconF1Click();
     shownForNoTray = true;
     qApp->installEventFilter(this);
 }

@@ -139,12 +139,12 @@
         <translation>%1 kann nicht gespeichert werden: %2</translation>
     </message>
     <message>
-        <location filename="../shell/entry.cpp" line="+300"/>
+        <location filename="../shell/entry.cpp" line="+302"/>
         <source>Sonvane is already loaded...</source>
         <translation>Sonvane läuft bereits...</translation>
     </message>
     <message>
-        <location filename="../shell/setup.cpp" line="+140"/>
+        <location filename="../shell/setup.cpp" line="+225"/>
         <source>Your System Sound-Cards has changed outside Sonvane. You have to terminate Sonvane and reload it again...</source>
         <translation>Die Soundkarten des Systems wurden außerhalb von Sonvane geändert. Sie müssen Sonvane beenden und neu starten...</translation>
     </message>
@@ -247,12 +247,12 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+98"/>
+        <location line="+93"/>
         <source>Swap left and right</source>
         <translation>Links und rechts vertauschen</translation>
     </message>
     <message>
-        <location line="-72"/>
+        <location line="-67"/>
         <source>Click here and drag to move the mixer...</source>
         <translation>Hier klicken und ziehen, um den Mixer zu verschieben...</translation>
     </message>
@@ -270,7 +270,7 @@
 <context>
     <name>RecMixer</name>
     <message>
-        <location filename="../ui/rec.cpp" line="+31"/>
+        <location filename="../ui/rec.cpp" line="+32"/>
         <source>Capvane by Tarkel</source>
         <translation>Capvane von Tarkel</translation>
     </message>
@@ -350,7 +350,22 @@
         <translation>Sichtbare Kanäle</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
+        <source>Play mixer</source>
+        <translation>Wiedergabemixer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Rec mixer</source>
+        <translation>Aufnahmemixer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>VU</source>
+        <translation>Aussteuerungsanzeige</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>Terminate Sonvane and Quit</source>
         <translation>Sonvane beenden</translation>
     </message>
@@ -382,11 +397,11 @@
     <name>Strip</name>
     <message>
         <location filename="../binding/discovery.cpp" line="+279"/>
-        <location filename="../binding/strip.cpp" line="+89"/>
+        <location filename="../binding/strip.cpp" line="+91"/>
         <location line="+6"/>
         <location line="+4"/>
-        <location filename="../ui/outputs.cpp" line="+162"/>
-        <location filename="../strips/toggles.cpp" line="+94"/>
+        <location filename="../strips/toggles.cpp" line="+96"/>
+        <location filename="../ui/outputs.cpp" line="+161"/>
         <source>L+R</source>
         <translation>L+R</translation>
     </message>
@@ -437,7 +452,7 @@
         <translation>wahl</translation>
     </message>
     <message>
-        <location filename="../binding/init.cpp" line="+33"/>
+        <location filename="../binding/init.cpp" line="+26"/>
         <source>No mixer present in the system !</source>
         <translation>Kein Mixer im System vorhanden!</translation>
     </message>
@@ -564,7 +579,7 @@ Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
         <translation>Möchten Sie Ihre Einstellungen vor dem Beenden speichern?</translation>
     </message>
     <message>
-        <location filename="../ui/volumekeys.cpp" line="+308"/>
+        <location filename="../ui/volumekeys.cpp" line="+310"/>
         <source>%1, muted</source>
         <translation>%1, stumm</translation>
     </message>
@@ -591,7 +606,7 @@ Gesamt: </translation>
         <translation>, nicht verbunden</translation>
     </message>
     <message>
-        <location filename="../ui/outputs.cpp" line="-134"/>
+        <location filename="../ui/outputs.cpp" line="-135"/>
         <source>Outputs</source>
         <translation>Ausgänge</translation>
     </message>

@@ -139,12 +139,12 @@
         <translation>Impossible d’enregistrer %1 : %2</translation>
     </message>
     <message>
-        <location filename="../shell/entry.cpp" line="+300"/>
+        <location filename="../shell/entry.cpp" line="+302"/>
         <source>Sonvane is already loaded...</source>
         <translation>Sonvane est déjà lancé...</translation>
     </message>
     <message>
-        <location filename="../shell/setup.cpp" line="+140"/>
+        <location filename="../shell/setup.cpp" line="+225"/>
         <source>Your System Sound-Cards has changed outside Sonvane. You have to terminate Sonvane and reload it again...</source>
         <translation>Les cartes son du système ont changé en dehors de Sonvane. Vous devez quitter Sonvane et le relancer...</translation>
     </message>
@@ -247,12 +247,12 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+98"/>
+        <location line="+93"/>
         <source>Swap left and right</source>
         <translation>Inverser gauche et droite</translation>
     </message>
     <message>
-        <location line="-72"/>
+        <location line="-67"/>
         <source>Click here and drag to move the mixer...</source>
         <translation>Cliquez ici et faites glisser pour déplacer la table de mixage...</translation>
     </message>
@@ -270,7 +270,7 @@
 <context>
     <name>RecMixer</name>
     <message>
-        <location filename="../ui/rec.cpp" line="+31"/>
+        <location filename="../ui/rec.cpp" line="+32"/>
         <source>Capvane by Tarkel</source>
         <translation>Capvane par Tarkel</translation>
     </message>
@@ -350,7 +350,22 @@
         <translation>Canaux visibles</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
+        <source>Play mixer</source>
+        <translation>Table de lecture</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Rec mixer</source>
+        <translation>Table d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>VU</source>
+        <translation>VU-mètre</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>Terminate Sonvane and Quit</source>
         <translation>Arrêter Sonvane et quitter</translation>
     </message>
@@ -382,11 +397,11 @@
     <name>Strip</name>
     <message>
         <location filename="../binding/discovery.cpp" line="+279"/>
-        <location filename="../binding/strip.cpp" line="+89"/>
+        <location filename="../binding/strip.cpp" line="+91"/>
         <location line="+6"/>
         <location line="+4"/>
-        <location filename="../ui/outputs.cpp" line="+162"/>
-        <location filename="../strips/toggles.cpp" line="+94"/>
+        <location filename="../strips/toggles.cpp" line="+96"/>
+        <location filename="../ui/outputs.cpp" line="+161"/>
         <source>L+R</source>
         <translation>L+R</translation>
     </message>
@@ -437,7 +452,7 @@
         <translation>choix</translation>
     </message>
     <message>
-        <location filename="../binding/init.cpp" line="+33"/>
+        <location filename="../binding/init.cpp" line="+26"/>
         <source>No mixer present in the system !</source>
         <translation>Aucune table de mixage dans le système !</translation>
     </message>
@@ -564,7 +579,7 @@ Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
         <translation>Voulez-vous enregistrer votre configuration avant de quitter ?</translation>
     </message>
     <message>
-        <location filename="../ui/volumekeys.cpp" line="+308"/>
+        <location filename="../ui/volumekeys.cpp" line="+310"/>
         <source>%1, muted</source>
         <translation>%1, en sourdine</translation>
     </message>
@@ -591,7 +606,7 @@ Principal : </translation>
         <translation>, non connecté</translation>
     </message>
     <message>
-        <location filename="../ui/outputs.cpp" line="-134"/>
+        <location filename="../ui/outputs.cpp" line="-135"/>
         <source>Outputs</source>
         <translation>Sorties</translation>
     </message>

@@ -15,6 +15,16 @@ enum class TMsgDlgButtons { mbOK, mbYesNo, mbYesNoCancel };
 enum TModalResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons);
+// Says something that asks nothing of the user, without waiting for them:
+// the box stays on screen while the program goes on (its sockets, keys,
+// devices), until OK or withdrawNotice.  The same text is shown once at a
+// time.  Where a desktop notification server answers, the notice goes
+// there as well.
+void ShowNotice(const QString &text, TMsgDlgType type);
+// Takes the notice with this text away, from the screen and from the
+// notification server, once it no longer holds.
+void withdrawNotice(const QString &text);
+
 // The text of the message box on screen now, if one is.
 QString shownMessage();
 

@@ -4,6 +4,7 @@
 #include "binding/session.h"
 #include "ui/outputs.h"
 #include "ui/form1.h"
+#include "ui/form2.h"
 #include "ui/panel.h"
 #include "ui/trayicon.h"
 #include "ui/widgets.h"
@@ -96,6 +97,22 @@ Trec::Trec(Session &session, QWidget *) : TMixerWindow("rec", session, false, 10
                       QCoreApplication::translate("RecMixer", "Volume as a desktop notification"), true, false);
     chanel = item(PopupMenu, "chanel", QCoreApplication::translate("RecMixer", "Visible channels"));
     connect(chanel, &QAction::triggered, this, &Trec::chanelClick);
+    // Where there is no tray, a window closed with its X comes back from
+    // here; each item shows or hides its window as its tray icon would.
+    showPlay = item(PopupMenu, "showPlay", QCoreApplication::translate("RecMixer", "Play mixer"), true, false);
+    showRec = item(PopupMenu, "showRec", QCoreApplication::translate("RecMixer", "Rec mixer"), true, false);
+    showVu = item(PopupMenu, "showVu", QCoreApplication::translate("RecMixer", "VU"), true, false);
+    connect(showPlay, &QAction::triggered, this, [this] { playbackMixer()->TrayIconF1Click(); });
+    connect(showRec, &QAction::triggered, this, [this] { TrayIconF1Click(); });
+    connect(showVu, &QAction::triggered, this, [this] { overPeak->TrayIconF1Click(); });
+    connect(PopupMenu, &QMenu::aboutToShow, this, [this] {
+        const std::pair<QAction *, QWidget *> ways[] = {
+            {showPlay, playbackMixer()}, {showRec, this}, {showVu, overPeak}};
+        for (auto [way, window] : ways) {
+            way->setVisible(!this->session.trayPresent);
+            way->setChecked(window->isVisible());
+        }
+    });
     PopupMenu->addSeparator();
     Quit1 = item(PopupMenu, "Quit1", QCoreApplication::translate("RecMixer", "Terminate Sonvane and Quit"));
     connect(Quit1, &QAction::triggered, this, &Trec::Quit1Click);

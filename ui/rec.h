@@ -38,6 +38,10 @@ public:
     QAction *volumeKeysItem = nullptr; // "Volume keys"
     QAction *notifyItem = nullptr;     // the volume as a desktop notification
     QAction *chanel = nullptr; // "Visible channels"
+    // Without a tray, the ways back to each window (shown only then).
+    QAction *showPlay = nullptr;
+    QAction *showRec = nullptr;
+    QAction *showVu = nullptr;
     QAction *Quit1 = nullptr;
     QAction *save = nullptr;
     QAction *OK = nullptr;

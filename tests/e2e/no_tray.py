@@ -82,6 +82,25 @@ wait_for("a right click on a mixer opens the menu", lambda r: r["state"]["menu"]
 xdo("key", "Escape")
 wait_for("Escape closes it", lambda r: not r["state"]["menu"])
 
+# A mixer closed with its X comes back from the menu of the other.
+r = report()
+xdo("mousemove", r["recording"]["x"] + r["recording"]["width"] - 7, r["recording"]["y"] + r["recording"]["height"] - 7)
+xdo("click", 1)
+r = wait_for("the recording mixer hides", lambda r: not r["recording"]["visible"] and r["playback"]["visible"])
+xdo("mousemove", r["playback"]["x"] + 100, r["playback"]["y"] + 8)
+xdo("click", 3)
+
+
+def item(r, name):
+    return next((i for i in r["menus"]["tray"] if i["name"] == name and "rect" in i), None)
+
+
+r = wait_for("the menu offers the recording mixer back", lambda r: item(r, "showRec") and not item(r, "showRec")["checked"])
+x, y, w, h = item(r, "showRec")["rect"]
+xdo("mousemove", x + w // 2, y + h // 2)
+xdo("click", 1)
+wait_for("and brings it back", lambda r: r["recording"]["visible"] and r["playback"]["visible"])
+
 r = report()
 xdo("mousemove", r["playback"]["x"] + r["playback"]["width"] - 7, r["playback"]["y"] + 6)
 xdo("click", 1)  # the playback mixer's "x"
