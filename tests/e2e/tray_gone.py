@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The tray goes away while only the playback mixer is open: both mixers
-show, since nothing else could bring the recording mixer back.
+show, since nothing else could bring the recording mixer back.  The start
+has a damaged configuration to tell of, and nobody answers that message.
 
     SONVANE_NO_TRAY=1 tests/e2e/run.sh tray_gone.py path/to/sonvane cards/classic-codec.json
 """
 
+import os
 import subprocess
 import sys
 
@@ -14,8 +16,14 @@ BIN, CARD = sys.argv[1], sys.argv[2]
 steps = Steps()
 tray = Tray()
 steps.check("a tray is there", tray.start())
+folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "Sonvane by Tarkel Brindlework")
+os.makedirs(folder)
+with open(os.path.join(folder, "Sonvane.ini"), "wb") as f:
+    f.write(b"Sonvane\n\x00\x01\x02\n")
 proc = subprocess.Popen([BIN, "--virtual-cards", CARD], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 try:
+    r = report_when(BIN, lambda r: r["state"]["message"].startswith("The configuration file"))
+    steps.check("with the damaged configuration's warning up, Sonvane answers", r is not None)
     icons = until(lambda: len(tray_icons()) >= 4 and tray_icons())
     steps.check("the icons dock", bool(icons))
     x, y, w, h = icons[1]
