@@ -354,8 +354,10 @@ void unbindTonePanel(TForm1 &form)
 {
     form.session.hasTreble = false;
     form.session.hasBass = false;
+    // The knobs too: an unbound knob is no Tab stop.
     for (QWidget *w : std::initializer_list<QWidget *>{form.treplus, form.tremoins, form.basplus, form.bassmoins,
-                                                       form.MaskEdit3, form.MaskEdit4})
+                                                       form.MaskEdit3, form.MaskEdit4, form.RotaryKnob1,
+                                                       form.RotaryKnob2})
         w->setEnabled(false);
     form.MaskEdit3->setText2(QStringLiteral("50"));
     form.MaskEdit4->setText2(QStringLiteral("50"));

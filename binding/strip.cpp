@@ -155,6 +155,7 @@ void buildStrip(Strip &strip, QWidget *window, int number, bool playback)
     strip.nameLabel = makeLabel(strip.namePanel, n.nameLabel, QCoreApplication::translate("Strip", "All Play"),
                                 QRect(0, 0, 68, 16), 11, Qt::AlignCenter, QStringLiteral("Sans Serif"));
     strip.nameLabel->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    strip.nameLabel->ElideRight = true;
     QPalette pal = strip.nameLabel->palette();
     pal.setColor(QPalette::WindowText, Qt::black);
     strip.nameLabel->setPalette(pal);

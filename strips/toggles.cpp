@@ -220,17 +220,21 @@ void TMixerWindow::extraMouseDown(int number, int which)
 // below the strip's top edge until the button is released.
 void TMixerWindow::nameMouseDown(Strip &s)
 {
-    const int n = static_cast<int>(s.nameLabel->text().trimmed().size());
-    const int w = 7 * n + 15;
+    if (s.namePanel->height() > 16) // shown whole already
+        return;
+    const QString name = s.nameLabel->text().trimmed();
+    const int n = static_cast<int>(name.size());
+    // Wide letters take more than the 7 px a letter is given.
+    const int w = std::max(7 * n + 15, s.nameLabel->fontMetrics().horizontalAdvance(name) + 8);
     if (w > 68)
         s.namePanel->resize(w, s.namePanel->height());
     s.namePanel->resize(s.namePanel->width(), 32);
     s.nameImage->resize(s.namePanel->size());
     s.nameLabel->move(s.nameLabel->x(), 8);
-    if (s.number >= 3) {
-        s.nameLabel->move(0, s.nameLabel->y());
-        s.nameLabel->resize(s.namePanel->width(), s.nameLabel->height());
-    }
+    // Every strip's label spans its grown panel, the first application's
+    // too, or the name stays cut at the panel's old width.
+    s.nameLabel->move(0, s.nameLabel->y());
+    s.nameLabel->resize(s.namePanel->width(), s.nameLabel->height());
     if (playback) {
         if (s.number >= 6 && s.namePanel->width() > 68)
             s.namePanel->move(s.namePanel->Tag - (s.namePanel->width() - 68), s.namePanel->y());
@@ -240,6 +244,8 @@ void TMixerWindow::nameMouseDown(Strip &s)
 
 void TMixerWindow::nameMouseUp(Strip &s)
 {
+    if (s.namePanel->height() <= 16) // not shown whole
+        return;
     if (playback && s.number >= 6)
         s.namePanel->move(s.namePanel->Tag, s.namePanel->y());
     s.namePanel->resize(68, 16);

@@ -72,13 +72,13 @@ TForm1::TForm1(Session &session, QWidget *) : TMixerWindow("Form1", session, tru
     treplus = new TSpeedButton(chatune, "treplus", QRect(20, 53, 10, 8), TSpeedButton::Arrow::Up);
     treplus->setToolTip(QCoreApplication::translate("PlayMixer", "Click to set the treble + 1..."));
     tremoins = new TSpeedButton(chatune, "tremoins", QRect(20, 62, 10, 8), TSpeedButton::Arrow::Down);
-    tremoins->setToolTip(QCoreApplication::translate("PlayMixer", "Click to set the volume - 1..."));
+    tremoins->setToolTip(QCoreApplication::translate("PlayMixer", "Click to set the treble - 1..."));
     MaskEdit3 = new TMaskEdit(chatune, "MaskEdit3", QRect(33, 56, 16, 13));
     MaskEdit3->setText(QStringLiteral("50"));
     basplus = new TSpeedButton(chatune, "basplus", QRect(21, 109, 10, 8), TSpeedButton::Arrow::Up);
-    basplus->setToolTip(QCoreApplication::translate("PlayMixer", "Click to set the volume + 1..."));
+    basplus->setToolTip(QCoreApplication::translate("PlayMixer", "Click to set the bass + 1..."));
     bassmoins = new TSpeedButton(chatune, "bassmoins", QRect(21, 118, 10, 8), TSpeedButton::Arrow::Down);
-    bassmoins->setToolTip(QCoreApplication::translate("PlayMixer", "Click to set the volume - 1..."));
+    bassmoins->setToolTip(QCoreApplication::translate("PlayMixer", "Click to set the bass - 1..."));
     MaskEdit4 = new TMaskEdit(chatune, "MaskEdit4", QRect(33, 112, 16, 13));
     MaskEdit4->setText(QStringLiteral("50"));
     MaskEdit3->setAccessibleName(QCoreApplication::translate("PlayMixer", "Treble value"));

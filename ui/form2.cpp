@@ -175,8 +175,10 @@ QString TForm2::eventText(const QString &prefix, int n)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
-    return (prefix + QString::number(n) + QStringLiteral(" at ") + locale.toString(now.date(), QLocale::ShortFormat)
-            + QLatin1Char(' ') + locale.toString(now.time(), timeFormatWithoutZone(locale)))
+    //: An over-peak in the list: side ("L " or "R "), level, date, time.
+    return QCoreApplication::translate("VU", "%1%2 at %3 %4")
+        .arg(prefix, QString::number(n), locale.toString(now.date(), QLocale::ShortFormat),
+             locale.toString(now.time(), timeFormatWithoutZone(locale)))
         .left(40);
 }
 
@@ -273,8 +275,8 @@ void TForm2::Button6Click()
     session.overPeakCount = 0;
     Label17->setText(QStringLiteral("0"));
     ComboBox4->clear();
-    ComboBox4->setEditText(QCoreApplication::translate("VU", " No Over-peak detected..."));
-    SpeedButton1->setText(QCoreApplication::translate("VU", " No Over-peak detected..."));
+    ComboBox4->setEditText(QCoreApplication::translate("VU", " No Over-Peak detected..."));
+    SpeedButton1->setText(QCoreApplication::translate("VU", " No Over-Peak detected..."));
 }
 
 void TForm2::SpeedButton1Click()

@@ -46,6 +46,11 @@ TMixerWindow::TMixerWindow(const char *name, Session &session, bool playback, in
     streamMenu = new QMenu(this);
     streamMenu->setObjectName(QStringLiteral("streamMenu"));
 
+    rowRepeat = new QTimer(this);
+    connect(rowRepeat, &QTimer::timeout, this, [this] {
+        rowRepeat->setInterval(this->repeatInterval);
+        scrollRow(rowRepeatBy);
+    });
     // The row's scroll arrows, in the style of the strips' small panels.
     QFont small(QStringLiteral("Arial"));
     small.setPixelSize(9);
@@ -62,7 +67,23 @@ TMixerWindow::TMixerWindow(const char *name, Session &session, bool playback, in
         arrow->setPalette(greyed);
         arrow->setToolTip(left ? QCoreApplication::translate("Mixer", "Click to see the channels on the left...")
                                : QCoreApplication::translate("Mixer", "Click to see the channels on the right..."));
-        arrow->OnMouseDown = [this, left](QMouseEvent *) { scrollRow(left ? -1 : 1); };
+        // Held, an arrow goes on scrolling as a step button goes on
+        // stepping; from the keyboard, the key's own repeat does.
+        arrow->OnMouseDown = [this, left](QMouseEvent *) {
+            rowRepeatBy = left ? -1 : 1;
+            scrollRow(rowRepeatBy);
+            rowRepeat->start(style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatThreshold, nullptr, this));
+        };
+        arrow->OnMouseUp = [this](QMouseEvent *) { rowRepeat->stop(); };
+        arrow->OnEvent = [this](QEvent *e) {
+            if (e->type() == QEvent::Hide || e->type() == QEvent::EnabledChange)
+                rowRepeat->stop();
+            return false;
+        };
+        arrow->setPressable(true);
+        arrow->RepeatsHeld = true;
+        arrow->setAccessibleName(left ? QCoreApplication::translate("Mixer", "Scroll left")
+                                      : QCoreApplication::translate("Mixer", "Scroll right"));
         arrow->hide();
         (left ? scrollLeft : scrollRight) = arrow;
     }
@@ -161,6 +182,19 @@ void TMixerWindow::wireStrip(Strip &s)
             nameMouseUp(*sp);
     };
     s.nameLabel->installEventFilter(this);
+    // Tab reaches the name too: it shows whole while it has the keyboard,
+    // and there the Menu key opens an application's outputs.
+    s.namePanel->setPressable(true);
+    s.namePanel->OnEvent = [this, sp](QEvent *e) {
+        if (e->type() == QEvent::FocusIn) {
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(e)->reason();
+            if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason)
+                nameMouseDown(*sp);
+        } else if (e->type() == QEvent::FocusOut) {
+            nameMouseUp(*sp);
+        }
+        return false;
+    };
 }
 
 bool TMixerWindow::eventFilter(QObject *watched, QEvent *e)

@@ -201,6 +201,14 @@ private:
     void layRow();
 
     std::vector<RowItem> FRow;
+    // The row item a widget belongs to (its panel or its name), or -1.
+    int rowIndexOf(const QWidget *w) const;
+    // Scrolls the row as little as brings item `index` into view.
+    void scrollRowTo(int index);
+    // Whether `w` could take the keyboard once its row item is in view.
+    bool reachable(QWidget *w) const;
+    QTimer *rowRepeat = nullptr; // a held "<" or ">" scrolls again
+    int rowRepeatBy = 0;
     int FRowStart = 0; // the first slot in view
     int FRowSlots = 0; // the slots in view
     int rowWheel = 0; // wheel turn toward the next notch

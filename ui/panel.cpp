@@ -64,9 +64,12 @@ void TPanel::paintEvent(QPaintEvent *)
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r, Qt::AlignCenter, FCaption);
     }
+    // Two pixels in the highlight colour: a dotted pixel was lost on the
+    // small buttons' silver.
     if (keyboardFocus && hasFocus()) {
-        p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
-        p.drawRect(r.adjusted(1, 1, -2, -2));
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
     }
 }
 
@@ -83,6 +86,10 @@ void TPanel::keyPressEvent(QKeyEvent *e)
     const bool press = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (!FPressable || !press || e->modifiers() != Qt::NoModifier) {
         e->ignore();
+        return;
+    }
+    if (e->isAutoRepeat() && !RepeatsHeld) {
+        e->accept();
         return;
     }
     // A press and a release in the middle, as a click there.

@@ -59,6 +59,10 @@ public:
     // dotted frame while it came from the keyboard.
     void setPressable(bool pressable);
     bool pressable() const { return FPressable; }
+    // A held key presses again and again (the row's arrows); other panels
+    // take one press per key stroke, so a held Space never toggles a mute
+    // on and off, nor the panel the focus goes to next.
+    bool RepeatsHeld = false;
 
 protected:
     void paintEvent(QPaintEvent *) override;

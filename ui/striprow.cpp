@@ -60,6 +60,14 @@ void TMixerWindow::scrollRow(int by)
         showConnected(false);
 }
 
+void TMixerWindow::scrollRowTo(int index)
+{
+    if (index < FRowStart)
+        scrollRow(index - FRowStart);
+    else if (index >= FRowStart + FRowSlots)
+        scrollRow(index - (FRowStart + FRowSlots - 1));
+}
+
 void TMixerWindow::layRow()
 {
     for (int i = 0; i < static_cast<int>(FRow.size()); ++i) {

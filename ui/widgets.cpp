@@ -211,6 +211,19 @@ void TSpeedButton::changeEvent(QEvent *e)
 
 // ------------------------------------------------------------------ labels
 
+void TLabel::paintEvent(QPaintEvent *e)
+{
+    const QRect area = contentsRect();
+    const QString whole = text().trimmed();
+    if (!ElideRight || fontMetrics().horizontalAdvance(whole) <= area.width()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(whole, Qt::ElideRight, area.width()));
+}
+
 void TLabel::mousePressEvent(QMouseEvent *e)
 {
     if (OnMouseDown)
@@ -380,13 +393,21 @@ TCheckBox::TCheckBox(QWidget *parent, const char *name, const QString &caption, 
 
 // The style leaves the box's background to the window's palette, which is not
 // the group's: the group's colour goes behind the box and its caption first.
-void TCheckBox::paintEvent(QPaintEvent *e)
+void TCheckBox::paintEvent(QPaintEvent *)
 {
-    {
-        QPainter p(this);
-        p.fillRect(rect(), FBackground);
-    }
-    QCheckBox::paintEvent(e);
+    QPainter p(this);
+    p.fillRect(rect(), FBackground);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).width() - 4;
+    const QString whole = shownCaption(text());
+    const bool cut = option.fontMetrics.horizontalAdvance(whole) > room;
+    if (cut)
+        option.text = literalCaption(option.fontMetrics.elidedText(whole, Qt::ElideRight, room));
+    const QString hint = cut ? whole : QString();
+    if (toolTip() != hint)
+        setToolTip(hint);
+    style()->drawControl(QStyle::CE_CheckBox, &option, &p, this);
 }
 
 // --------------------------------------------------------------- TBannerMenu

@@ -105,8 +105,12 @@ public:
     using QLabel::QLabel;
     std::function<void(QMouseEvent *)> OnMouseDown;
     std::function<void(QMouseEvent *)> OnMouseUp;
+    // A text too wide keeps its start and ends with an ellipsis, instead of
+    // losing both ends to a centred clip.  text() stays whole.
+    bool ElideRight = false;
 
 protected:
+    void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 };
@@ -195,6 +199,8 @@ class TCheckBox : public QCheckBox
     Q_OBJECT
 public:
     TCheckBox(QWidget *parent, const char *name, const QString &caption, QRect geometry, TColor background);
+    // A caption too long for the box ends with an ellipsis, and its hint
+    // gives it whole; text() stays whole.
 
 protected:
     void paintEvent(QPaintEvent *e) override;

@@ -3,10 +3,18 @@
 
 #include "mixer/drivers/alsadriver.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// A mute's name is its hint on the strip: in the user's language.
+QString muteSuffix()
+{
+    return QLatin1Char(' ') + QCoreApplication::translate("Controls", "Mute");
+}
 
 constexpr int P = 0; // playback
 constexpr int C = 1; // capture
@@ -38,7 +46,7 @@ void addVolumeAndMute(VirtualLine &l, const AlsaElementInfo &e, int index, int d
                                      e.volumeJoined[dir] || e.channels[dir] <= 1, channels, AlsaTarget{AlsaBinding::Volume, dirOf(dir),
                                      {index}}));
     if (e.switches[dir] && dir == P)
-        l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUTE, e.name + QStringLiteral(" Mute"), true, channels,
+        l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUTE, e.name + muteSuffix(), true, channels,
                                      AlsaTarget{AlsaBinding::Mute, dirOf(dir), {index}}));
 }
 
@@ -126,7 +134,7 @@ VirtualCard mapAlsaCard(AlsaElements &source)
                                                  c.volumeJoined[C] || c.channels[C] <= 1, channels, AlsaTarget{AlsaBinding::Volume, AlsaDir::Capture,
                                                  {capture}}));
         if (c.switches[C])
-            dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUTE, c.name + QStringLiteral(" Mute"), true,
+            dest.line.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUTE, c.name + muteSuffix(), true,
                                                  channels, AlsaTarget{AlsaBinding::Mute, AlsaDir::Capture, {capture}}));
         // A source line by name: its capture volume when an element has it.
         const auto sourceLine = [&](const QString &name, int element) {

@@ -1,5 +1,7 @@
 #include "mixer/drivers/pulsemapping.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -253,7 +255,8 @@ VirtualLine lineFor(const PulseItem &item, const QString &name, PulseObject obje
         l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_VOLUME, QStringLiteral("Volume"), channels == 1,
                                          l.info.cChannels, target(PulseBinding::Volume)));
     if (withMute)
-        l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUTE, QStringLiteral("Mute"), true, l.info.cChannels,
+        l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUTE,
+                                         QCoreApplication::translate("Controls", "Mute"), true, l.info.cChannels,
                                          target(PulseBinding::Mute)));
     l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_PEAKMETER, QStringLiteral("Peak"), false,
                                      l.info.cChannels, target(PulseBinding::Peak)));
