@@ -1,6 +1,8 @@
 // Docking: the mixers open one above the other, and with the magnet on the
 // recording mixer follows the playback mixer (or leads it, while it is the
-// active one) as either is moved.
+// active one) as either is moved.  Both stay whole on screen: where the
+// leader leaves no room on the usual side, the other one goes to the
+// opposite side, else beside it.
 
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -12,6 +14,28 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace {
+
+// Where a window of `size` docks to `leader`: under it (`under`) or above
+// it, centred, as the mixers usually stand; else on the other side; else
+// left or right of it, level with its top as far as the screen lets.  The
+// first of these that lies whole on a screen without covering the leader;
+// where none does, the usual place kept on screen.
+QPoint dockedPlace(const QRect &leader, QSize size, bool under)
+{
+    const int x = leader.x() + (leader.width() - size.width()) / 2;
+    const QRect below(QPoint(x, leader.bottom() + 1), size);
+    const QRect above(QPoint(x, leader.top() - size.height()), size);
+    const QRect left(QPoint(leader.left() - size.width(), leader.top()), size);
+    const QRect right(QPoint(leader.right() + 1, leader.top()), size);
+    for (const QRect &r : {under ? below : above, under ? above : below, left, right})
+        if (const QRect kept = TSkinWindow::keptOnScreen(r); !kept.intersects(leader))
+            return kept.topLeft();
+    return TSkinWindow::keptOnScreen(under ? below : above).topLeft();
+}
+
+} // namespace
+
 void TMixerWindow::placeMixersDocked()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
@@ -20,15 +44,21 @@ void TMixerWindow::placeMixersDocked()
     TMixerWindow *play = playback ? this : partner;
     TMixerWindow *record = playback ? partner : this;
     const QRect area = screen->availableGeometry();
-    const int d = (play->width() - record->width()) / 2;
     if (play->centred && record->centred) {
+        // The pair in the middle; a screen too low for one above the other
+        // has them side by side, the recording mixer on the left as it
+        // docks beside.
         const int total = play->height() + record->height();
         play->move(area.center().x() - play->width() / 2, area.center().y() - total / 2);
-        record->move(play->x() + d, play->y() + play->height());
+        if (total > area.height())
+            play->move(area.center().x() - (play->width() + record->width()) / 2 + record->width(),
+                       area.center().y() - play->height() / 2);
+        play->move(keptOnScreen(play->geometry()).topLeft());
+        record->move(dockedPlace(play->geometry(), record->size(), true));
     } else if (record->centred) { // the playback mixer has its saved place
-        record->move(play->x() + d, play->y() + play->height());
+        record->move(dockedPlace(play->geometry(), record->size(), true));
     } else if (play->centred) {
-        play->move(record->x() - d, record->y() - play->height());
+        play->move(dockedPlace(record->geometry(), play->size(), false));
     }
     play->centred = false;
     record->centred = false;
@@ -66,11 +96,11 @@ void Trec::Timer1Timer()
 void Trec::dock(bool playbackActive)
 {
     Timer1->stop();
-    const int d = (playbackMixer()->width() - width()) / 2;
+    TForm1 *play = playbackMixer();
     if (playbackActive)
-        moveOnScreen(QPoint(playbackMixer()->x() + d, playbackMixer()->y() + playbackMixer()->height()));
+        move(dockedPlace(play->geometry(), size(), true));
     else
-        playbackMixer()->moveOnScreen(QPoint(x() - d, y() - playbackMixer()->height()));
+        play->move(dockedPlace(geometry(), play->size(), false));
     Timer1->start();
     overPeak->raise();
 }
