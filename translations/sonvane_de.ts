@@ -139,12 +139,12 @@
         <translation>%1 kann nicht gespeichert werden: %2</translation>
     </message>
     <message>
-        <location filename="../shell/entry.cpp" line="+300"/>
+        <location filename="../shell/entry.cpp" line="+302"/>
         <source>Sonvane is already loaded...</source>
         <translation>Sonvane läuft bereits...</translation>
     </message>
     <message>
-        <location filename="../shell/setup.cpp" line="+140"/>
+        <location filename="../shell/setup.cpp" line="+225"/>
         <source>Your System Sound-Cards has changed outside Sonvane. You have to terminate Sonvane and reload it again...</source>
         <translation>Die Soundkarten des Systems wurden außerhalb von Sonvane geändert. Sie müssen Sonvane beenden und neu starten...</translation>
     </message>
@@ -247,12 +247,12 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+98"/>
+        <location line="+93"/>
         <source>Swap left and right</source>
         <translation>Links und rechts vertauschen</translation>
     </message>
     <message>
-        <location line="-72"/>
+        <location line="-67"/>
         <source>Click here and drag to move the mixer...</source>
         <translation>Hier klicken und ziehen, um den Mixer zu verschieben...</translation>
     </message>
@@ -366,6 +366,14 @@
     </message>
 </context>
 <context>
+    <name>SoundServer</name>
+    <message>
+        <location filename="../mixer/drivers/pulsedriver.cpp" line="+407"/>
+        <source>Unknown application</source>
+        <translation>Unbekannte Anwendung</translation>
+    </message>
+</context>
+<context>
     <name>Splash</name>
     <message>
         <location filename="../ui/form3.cpp" line="+62"/>
@@ -382,11 +390,11 @@
     <name>Strip</name>
     <message>
         <location filename="../binding/discovery.cpp" line="+279"/>
-        <location filename="../binding/strip.cpp" line="+89"/>
+        <location filename="../binding/strip.cpp" line="+91"/>
         <location line="+6"/>
         <location line="+4"/>
-        <location filename="../ui/outputs.cpp" line="+162"/>
-        <location filename="../strips/toggles.cpp" line="+94"/>
+        <location filename="../strips/toggles.cpp" line="+96"/>
+        <location filename="../ui/outputs.cpp" line="+161"/>
         <source>L+R</source>
         <translation>L+R</translation>
     </message>
@@ -564,7 +572,7 @@ Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
         <translation>Möchten Sie Ihre Einstellungen vor dem Beenden speichern?</translation>
     </message>
     <message>
-        <location filename="../ui/volumekeys.cpp" line="+308"/>
+        <location filename="../ui/volumekeys.cpp" line="+310"/>
         <source>%1, muted</source>
         <translation>%1, stumm</translation>
     </message>
@@ -591,7 +599,7 @@ Gesamt: </translation>
         <translation>, nicht verbunden</translation>
     </message>
     <message>
-        <location filename="../ui/outputs.cpp" line="-134"/>
+        <location filename="../ui/outputs.cpp" line="-135"/>
         <source>Outputs</source>
         <translation>Ausgänge</translation>
     </message>

@@ -139,12 +139,12 @@
         <translation>Impossible d’enregistrer %1 : %2</translation>
     </message>
     <message>
-        <location filename="../shell/entry.cpp" line="+300"/>
+        <location filename="../shell/entry.cpp" line="+302"/>
         <source>Sonvane is already loaded...</source>
         <translation>Sonvane est déjà lancé...</translation>
     </message>
     <message>
-        <location filename="../shell/setup.cpp" line="+140"/>
+        <location filename="../shell/setup.cpp" line="+225"/>
         <source>Your System Sound-Cards has changed outside Sonvane. You have to terminate Sonvane and reload it again...</source>
         <translation>Les cartes son du système ont changé en dehors de Sonvane. Vous devez quitter Sonvane et le relancer...</translation>
     </message>
@@ -247,12 +247,12 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+98"/>
+        <location line="+93"/>
         <source>Swap left and right</source>
         <translation>Inverser gauche et droite</translation>
     </message>
     <message>
-        <location line="-72"/>
+        <location line="-67"/>
         <source>Click here and drag to move the mixer...</source>
         <translation>Cliquez ici et faites glisser pour déplacer la table de mixage...</translation>
     </message>
@@ -366,6 +366,14 @@
     </message>
 </context>
 <context>
+    <name>SoundServer</name>
+    <message>
+        <location filename="../mixer/drivers/pulsedriver.cpp" line="+407"/>
+        <source>Unknown application</source>
+        <translation>Application inconnue</translation>
+    </message>
+</context>
+<context>
     <name>Splash</name>
     <message>
         <location filename="../ui/form3.cpp" line="+62"/>
@@ -382,11 +390,11 @@
     <name>Strip</name>
     <message>
         <location filename="../binding/discovery.cpp" line="+279"/>
-        <location filename="../binding/strip.cpp" line="+89"/>
+        <location filename="../binding/strip.cpp" line="+91"/>
         <location line="+6"/>
         <location line="+4"/>
-        <location filename="../ui/outputs.cpp" line="+162"/>
-        <location filename="../strips/toggles.cpp" line="+94"/>
+        <location filename="../strips/toggles.cpp" line="+96"/>
+        <location filename="../ui/outputs.cpp" line="+161"/>
         <source>L+R</source>
         <translation>L+R</translation>
     </message>
@@ -564,7 +572,7 @@ Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
         <translation>Voulez-vous enregistrer votre configuration avant de quitter ?</translation>
     </message>
     <message>
-        <location filename="../ui/volumekeys.cpp" line="+308"/>
+        <location filename="../ui/volumekeys.cpp" line="+310"/>
         <source>%1, muted</source>
         <translation>%1, en sourdine</translation>
     </message>
@@ -591,7 +599,7 @@ Principal : </translation>
         <translation>, non connecté</translation>
     </message>
     <message>
-        <location filename="../ui/outputs.cpp" line="-134"/>
+        <location filename="../ui/outputs.cpp" line="-135"/>
         <source>Outputs</source>
         <translation>Sorties</translation>
     </message>
