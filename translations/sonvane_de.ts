@@ -144,7 +144,7 @@
         <translation>Sonvane läuft bereits...</translation>
     </message>
     <message>
-        <location filename="../shell/setup.cpp" line="+225"/>
+        <location filename="../shell/setup.cpp" line="+231"/>
         <source>Your System Sound-Cards has changed outside Sonvane. You have to terminate Sonvane and reload it again...</source>
         <translation>Die Soundkarten des Systems wurden außerhalb von Sonvane geändert. Sie müssen Sonvane beenden und neu starten...</translation>
     </message>
@@ -163,6 +163,7 @@
     </message>
     <message>
         <location line="+132"/>
+        <location filename="../ui/striprow.cpp" line="+117"/>
         <source>&lt;-- click here to move mixer --&gt;</source>
         <translation>&lt;-- hier klicken, um den Mixer zu verschieben --&gt;</translation>
     </message>
@@ -175,6 +176,11 @@
         <location line="+19"/>
         <source> (not connected)</source>
         <translation> (nicht verbunden)</translation>
+    </message>
+    <message>
+        <location filename="../ui/striprow.cpp" line="+7"/>
+        <source>No sound device</source>
+        <translation>Kein Audiogerät</translation>
     </message>
 </context>
 <context>
