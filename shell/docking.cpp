@@ -14,24 +14,40 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
-// Where a window of `size` docks to `leader`: under it (`under`) or above
-// it, centred, as the mixers usually stand; else on the other side; else
-// left or right of it, level with its top as far as the screen lets.  The
-// first of these that lies whole on a screen without covering the leader;
-// where none does, the usual place kept on screen.
-QPoint dockedPlace(const QRect &leader, QSize size, bool under)
+// Where a window of `size` may dock to `leader`, best first: under it
+// (`under`) or above it, centred, as the mixers usually stand; else on the
+// other side; else left or right of it, level with its top as far as the
+// screen lets.  Only places that lie whole on a screen without covering
+// the leader.
+std::vector<QPoint> dockingPlaces(const QRect &leader, QSize size, bool under)
 {
     const int x = leader.x() + (leader.width() - size.width()) / 2;
     const QRect below(QPoint(x, leader.bottom() + 1), size);
     const QRect above(QPoint(x, leader.top() - size.height()), size);
     const QRect left(QPoint(leader.left() - size.width(), leader.top()), size);
     const QRect right(QPoint(leader.right() + 1, leader.top()), size);
+    std::vector<QPoint> places;
     for (const QRect &r : {under ? below : above, under ? above : below, left, right})
         if (const QRect kept = TSkinWindow::keptOnScreen(r); !kept.intersects(leader))
-            return kept.topLeft();
-    return TSkinWindow::keptOnScreen(under ? below : above).topLeft();
+            places.push_back(kept.topLeft());
+    return places;
+}
+
+// The best of those; where there is none, the usual place kept on screen.
+QPoint dockedPlace(const QRect &leader, QSize size, bool under)
+{
+    const std::vector<QPoint> places = dockingPlaces(leader, size, under);
+    if (!places.empty())
+        return places.front();
+    const int x = leader.x() + (leader.width() - size.width()) / 2;
+    return TSkinWindow::keptOnScreen(
+               QRect(QPoint(x, under ? leader.bottom() + 1 : leader.top() - size.height()), size))
+        .topLeft();
 }
 
 } // namespace
@@ -96,11 +112,17 @@ void Trec::Timer1Timer()
 void Trec::dock(bool playbackActive)
 {
     Timer1->stop();
-    TForm1 *play = playbackMixer();
-    if (playbackActive)
-        move(dockedPlace(play->geometry(), size(), true));
-    else
-        play->move(dockedPlace(geometry(), play->size(), false));
+    QWidget *leader = playbackActive ? static_cast<QWidget *>(playbackMixer()) : this;
+    QWidget *follower = playbackActive ? static_cast<QWidget *>(this) : playbackMixer();
+    // A click on the other mixer makes it the leader: a partner docked to it
+    // on any side stays there (the pair does not flip) until it moves.
+    const std::vector<QPoint> places = dockingPlaces(leader->geometry(), follower->size(), playbackActive);
+    const bool docked = std::find(places.begin(), places.end(), follower->pos()) != places.end();
+    const bool leaderMoved = leader == dockLeader && leader->geometry() != dockLeaderAt;
+    if (!docked || leaderMoved)
+        follower->move(dockedPlace(leader->geometry(), follower->size(), playbackActive));
+    dockLeader = leader;
+    dockLeaderAt = leader->geometry();
     Timer1->start();
     overPeak->raise();
 }
