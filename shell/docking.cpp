@@ -1,6 +1,8 @@
 // Docking: the mixers open one above the other, and with the magnet on the
 // recording mixer follows the playback mixer (or leads it, while it is the
-// active one) as either is moved.
+// active one) as either is moved.  Both stay whole on screen: where the
+// leader leaves no room on the usual side, the other one goes to the
+// opposite side, else beside it.
 
 #include "ui/form1.h"
 #include "ui/form2.h"
@@ -12,6 +14,44 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Where a window of `size` may dock to `leader`, best first: under it
+// (`under`) or above it, centred, as the mixers usually stand; else on the
+// other side; else left or right of it, level with its top as far as the
+// screen lets.  Only places that lie whole on a screen without covering
+// the leader.
+std::vector<QPoint> dockingPlaces(const QRect &leader, QSize size, bool under)
+{
+    const int x = leader.x() + (leader.width() - size.width()) / 2;
+    const QRect below(QPoint(x, leader.bottom() + 1), size);
+    const QRect above(QPoint(x, leader.top() - size.height()), size);
+    const QRect left(QPoint(leader.left() - size.width(), leader.top()), size);
+    const QRect right(QPoint(leader.right() + 1, leader.top()), size);
+    std::vector<QPoint> places;
+    for (const QRect &r : {under ? below : above, under ? above : below, left, right})
+        if (const QRect kept = TSkinWindow::keptOnScreen(r); !kept.intersects(leader))
+            places.push_back(kept.topLeft());
+    return places;
+}
+
+// The best of those; where there is none, the usual place kept on screen.
+QPoint dockedPlace(const QRect &leader, QSize size, bool under)
+{
+    const std::vector<QPoint> places = dockingPlaces(leader, size, under);
+    if (!places.empty())
+        return places.front();
+    const int x = leader.x() + (leader.width() - size.width()) / 2;
+    return TSkinWindow::keptOnScreen(
+               QRect(QPoint(x, under ? leader.bottom() + 1 : leader.top() - size.height()), size))
+        .topLeft();
+}
+
+} // namespace
+
 void TMixerWindow::placeMixersDocked()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
@@ -20,15 +60,21 @@ void TMixerWindow::placeMixersDocked()
     TMixerWindow *play = playback ? this : partner;
     TMixerWindow *record = playback ? partner : this;
     const QRect area = screen->availableGeometry();
-    const int d = (play->width() - record->width()) / 2;
     if (play->centred && record->centred) {
+        // The pair in the middle; a screen too low for one above the other
+        // has them side by side, the recording mixer on the left as it
+        // docks beside.
         const int total = play->height() + record->height();
         play->move(area.center().x() - play->width() / 2, area.center().y() - total / 2);
-        record->move(play->x() + d, play->y() + play->height());
+        if (total > area.height())
+            play->move(area.center().x() - (play->width() + record->width()) / 2 + record->width(),
+                       area.center().y() - play->height() / 2);
+        play->move(keptOnScreen(play->geometry()).topLeft());
+        record->move(dockedPlace(play->geometry(), record->size(), true));
     } else if (record->centred) { // the playback mixer has its saved place
-        record->move(play->x() + d, play->y() + play->height());
+        record->move(dockedPlace(play->geometry(), record->size(), true));
     } else if (play->centred) {
-        play->move(record->x() - d, record->y() - play->height());
+        play->move(dockedPlace(record->geometry(), play->size(), false));
     }
     play->centred = false;
     record->centred = false;
@@ -66,11 +112,17 @@ void Trec::Timer1Timer()
 void Trec::dock(bool playbackActive)
 {
     Timer1->stop();
-    const int d = (playbackMixer()->width() - width()) / 2;
-    if (playbackActive)
-        moveOnScreen(QPoint(playbackMixer()->x() + d, playbackMixer()->y() + playbackMixer()->height()));
-    else
-        playbackMixer()->moveOnScreen(QPoint(x() - d, y() - playbackMixer()->height()));
+    QWidget *leader = playbackActive ? static_cast<QWidget *>(playbackMixer()) : this;
+    QWidget *follower = playbackActive ? static_cast<QWidget *>(this) : playbackMixer();
+    // A click on the other mixer makes it the leader: a partner docked to it
+    // on any side stays there (the pair does not flip) until it moves.
+    const std::vector<QPoint> places = dockingPlaces(leader->geometry(), follower->size(), playbackActive);
+    const bool docked = std::find(places.begin(), places.end(), follower->pos()) != places.end();
+    const bool leaderMoved = leader == dockLeader && leader->geometry() != dockLeaderAt;
+    if (!docked || leaderMoved)
+        follower->move(dockedPlace(leader->geometry(), follower->size(), playbackActive));
+    dockLeader = leader;
+    dockLeaderAt = leader->geometry();
     Timer1->start();
     overPeak->raise();
 }

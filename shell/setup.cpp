@@ -121,6 +121,11 @@ void TForm1::Button1Click()
     }
 
     Button4Click();
+    // Without a device the mixers are empty ones that say so, already while
+    // the message that tells it is open.
+    const bool noDevice = N < 1;
+    showNoDevice(noDevice);
+    rec->showNoDevice(noDevice);
     Button3Click();
     button2Click();
 
@@ -153,7 +158,8 @@ void TForm1::Button1Click()
     QString destName;
     if (session.recDest < Mixer->Destinations().Count())
         destName = lineName(Mixer->Destinations().Get(session.recDest).LineInfo);
-    rec->Label14->setText(destName + QLatin1Char(' ') + Mixer->ProductName());
+    if (!noDevice)
+        rec->Label14->setText(destName + QLatin1Char(' ') + Mixer->ProductName());
 
     // Card menu visibility: item 0 always, items 1..N-1 shown, the rest hidden.
     if (N >= 1 && N <= 5)

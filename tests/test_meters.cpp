@@ -262,8 +262,8 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     EXPECT_EQ(session.overPeakCount, 0);
     EXPECT_EQ(Form2->Label17->text(), "0");
     EXPECT_EQ(Form2->ComboBox4->count(), 0);
-    EXPECT_EQ(Form2->SpeedButton1->text(), " No Over-peak detected...");
-    EXPECT_EQ(Form2->ComboBox4->currentText(), " No Over-peak detected...");
+    EXPECT_EQ(Form2->SpeedButton1->text(), " No Over-Peak detected...") << "one spelling, as at start";
+    EXPECT_EQ(Form2->ComboBox4->currentText(), " No Over-Peak detected...");
     EXPECT_EQ(litLeds(Form2->ledLeft), ledsBefore) << "RESET leaves the LEDs";
     EXPECT_EQ(session.holdLeft, 16);
 

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -831,6 +832,14 @@ TEST_P(SoundServer, AServerThatComesLateIsTakenUpAndOneThatGoesSaysSo)
     ASSERT_TRUE(waitFor([] { return playing() == 1; }));
     const QString serverName = query({"info"}).section("Server Name: ", 1).section('\n', 0, 0);
     EXPECT_TRUE(waitFor([] { return text(playNames()) == "One,Alpha"; })) << text(playNames());
+    // The empty mixers' notice goes; the strips and the tone panel come.
+    for (TMixerWindow *w : std::initializer_list<TMixerWindow *>{Form1, rec}) {
+        const QLabel *notice = w->findChild<QLabel *>(QStringLiteral("noDevice"));
+        ASSERT_NE(notice, nullptr) << "there was no device at the start";
+        EXPECT_FALSE(notice->isVisibleTo(w));
+    }
+    for (QWidget *w : {Form1->chatune, Form1->strip(1).cha, Form1->strip(2).cha})
+        EXPECT_TRUE(w->isVisibleTo(Form1)) << w->objectName().toStdString();
     EXPECT_EQ(Form1->Mixer->ProductName(), serverName);
     EXPECT_EQ(shownCaption(rec->card[0]->text()), serverName);
     EXPECT_TRUE(rec->card[0]->isChecked());

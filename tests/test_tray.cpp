@@ -159,6 +159,29 @@ TEST_F(Tray, DockingKeepsTheMixersTogether)
     EXPECT_EQ(Form1->x(), 400 + 106);
 }
 
+// Near the bottom edge the recording mixer docks above the playback mixer;
+// the recording mixer made the leader leaves the pair as it is until it
+// moves, then takes the playback mixer above it where there is room.
+TEST_F(Tray, DockingKeepsBothMixersOnScreenWithoutFlippingThePair)
+{
+    CardLayout wide;
+    wide.playSources = 3; // 373 wide, 173 high
+    wide.recSources = 3;  // 302 wide, 175 high
+    startRunning(layoutCard(wide));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Form1->move(100, area.bottom() + 1 - 173);
+    rec->dock(true);
+    EXPECT_EQ(rec->pos(), QPoint(135, Form1->y() - 175)) << "no room under it";
+    const QPoint playback = Form1->pos();
+    rec->dock(false); // a click on the recording mixer
+    EXPECT_EQ(Form1->pos(), playback) << "docked under it, the playback mixer stays";
+    rec->move(rec->x() + 10, rec->y());
+    rec->dock(false);
+    EXPECT_EQ(Form1->pos(), QPoint(rec->x() - 35, rec->y() - 173)) << "it moved: above it, where there is room";
+    for (QWidget *w : std::initializer_list<QWidget *>{Form1, rec})
+        EXPECT_TRUE(area.contains(w->geometry())) << w->objectName().toStdString();
+}
+
 TEST_F(Tray, AWindowIsDraggedByItsSurfaceAndAnimatesInSteps)
 {
     startRunning();

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
@@ -315,6 +316,42 @@ TEST_F(WindowInput, Timer1RunsOnceWhenAStartUpMessageOutlivesIt)
     EXPECT_FALSE(Form1->Timer1->isActive());
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(Form3->isVisible());
+}
+
+// With no sound device each mixer is an empty one to read: its whole
+// title, a notice where the strips would be, its "X" panels in the
+// corners, and its menu on a right click.
+TEST_F(WindowInput, WithoutASoundDeviceEachMixerSaysSo)
+{
+    start({}); // no mixer at all
+    Form1->Timer1Timer(); // the start-up is over (no tray here: both mixers show)
+    Form1->Timer2Timer();
+    for (TMixerWindow *w : std::initializer_list<TMixerWindow *>{Form1, rec}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        ASSERT_TRUE(w->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        const QString title = w->Label14->text();
+        EXPECT_FALSE(title.trimmed().isEmpty());
+        const int titleRight = w->Label14->x() + w->Label14->fontMetrics().horizontalAdvance(title);
+        EXPECT_LE(titleRight, w->Panel108->x()) << "the title reads whole, left of the top X";
+        EXPECT_EQ(w->Panel108->geometry().right(), w->width() - 1);
+        EXPECT_EQ(w->Panel107->geometry().bottomRight(), w->rect().bottomRight());
+
+        auto *notice = w->findChild<QLabel *>(QStringLiteral("noDevice"));
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisibleTo(w));
+        EXPECT_EQ(notice->text(), "No sound device");
+        const QRect shown = QRect(notice->mapTo(w, QPoint(0, 0)), notice->size());
+        EXPECT_TRUE(w->rect().contains(shown));
+        EXPECT_GE(notice->width(), notice->fontMetrics().horizontalAdvance(notice->text()));
+        for (const Strip &s : w->strips)
+            EXPECT_FALSE(s.cha->isVisibleTo(w));
+        EXPECT_FALSE(Form1->chatune->isVisibleTo(Form1)) << "no tone to set";
+
+        UserInput::click(notice, notice->rect().center(), Qt::RightButton);
+        EXPECT_TRUE(QTest::qWaitFor([] { return rec->PopupMenu->isVisible(); }, 30000));
+        rec->PopupMenu->hide();
+    }
 }
 
 } // namespace

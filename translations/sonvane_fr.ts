@@ -43,6 +43,15 @@
     </message>
 </context>
 <context>
+    <name>Controls</name>
+    <message>
+        <location filename="../mixer/drivers/alsamapping.cpp" line="+16"/>
+        <location filename="../mixer/drivers/pulsemapping.cpp" line="+259"/>
+        <source>Mute</source>
+        <translation>Muet</translation>
+    </message>
+</context>
+<context>
     <name>Files</name>
     <message>
         <location filename="../mixer/drivers/regularfile.cpp" line="+18"/>
@@ -144,7 +153,7 @@
         <translation>Sonvane est déjà lancé...</translation>
     </message>
     <message>
-        <location filename="../shell/setup.cpp" line="+225"/>
+        <location filename="../shell/setup.cpp" line="+231"/>
         <source>Your System Sound-Cards has changed outside Sonvane. You have to terminate Sonvane and reload it again...</source>
         <translation>Les cartes son du système ont changé en dehors de Sonvane. Vous devez quitter Sonvane et le relancer...</translation>
     </message>
@@ -152,7 +161,7 @@
 <context>
     <name>Mixer</name>
     <message>
-        <location filename="../ui/mixerwindow.cpp" line="+63"/>
+        <location filename="../ui/mixerwindow.cpp" line="+68"/>
         <source>Click to see the channels on the left...</source>
         <translation>Cliquez pour voir les canaux de gauche...</translation>
     </message>
@@ -162,7 +171,18 @@
         <translation>Cliquez pour voir les canaux de droite...</translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+16"/>
+        <source>Scroll left</source>
+        <translation>Défiler vers la gauche</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Scroll right</source>
+        <translation>Défiler vers la droite</translation>
+    </message>
+    <message>
+        <location line="+144"/>
+        <location filename="../ui/striprow.cpp" line="+125"/>
         <source>&lt;-- click here to move mixer --&gt;</source>
         <translation>&lt;-- cliquez ici pour déplacer la table --&gt;</translation>
     </message>
@@ -175,6 +195,11 @@
         <location line="+19"/>
         <source> (not connected)</source>
         <translation> (non connecté)</translation>
+    </message>
+    <message>
+        <location filename="../ui/striprow.cpp" line="+7"/>
+        <source>No sound device</source>
+        <translation>Aucun périphérique audio</translation>
     </message>
 </context>
 <context>
@@ -226,17 +251,21 @@
     </message>
     <message>
         <location line="+2"/>
-        <location line="+6"/>
-        <source>Click to set the volume - 1...</source>
-        <translation>Cliquez pour baisser le volume de 1...</translation>
+        <source>Click to set the treble - 1...</source>
+        <translation>Cliquez pour baisser les aigus de 1...</translation>
     </message>
     <message>
-        <location line="-2"/>
-        <source>Click to set the volume + 1...</source>
-        <translation>Cliquez pour monter le volume de 1...</translation>
+        <location line="+4"/>
+        <source>Click to set the bass + 1...</source>
+        <translation>Cliquez pour monter les graves de 1...</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
+        <source>Click to set the bass - 1...</source>
+        <translation>Cliquez pour baisser les graves de 1...</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Treble value</source>
         <translation>Valeur des aigus</translation>
     </message>
@@ -378,6 +407,14 @@
         <location line="+2"/>
         <source>OK, close the menu...</source>
         <translation>OK, fermer le menu...</translation>
+    </message>
+</context>
+<context>
+    <name>SoundServer</name>
+    <message>
+        <location filename="../mixer/drivers/pulsedriver.cpp" line="+407"/>
+        <source>Unknown application</source>
+        <translation>Application inconnue</translation>
     </message>
 </context>
 <context>
@@ -661,11 +698,13 @@ Principal : </translation>
     <message>
         <location line="+2"/>
         <location line="+13"/>
+        <location line="+155"/>
+        <location line="+1"/>
         <source> No Over-Peak detected...</source>
         <translation> Aucune saturation...</translation>
     </message>
     <message>
-        <location line="-9"/>
+        <location line="-165"/>
         <source>Click to view list of peak...</source>
         <translation>Cliquez pour voir la liste des crêtes...</translation>
     </message>
@@ -685,7 +724,13 @@ Principal : </translation>
         <translation>Cliquez pour afficher/masquer le VU-mètre...</translation>
     </message>
     <message>
-        <location line="+75"/>
+        <location line="+39"/>
+        <source>%1%2 at %3 %4</source>
+        <extracomment>An over-peak in the list: side (&quot;L &quot; or &quot;R &quot;), level, date, time.</extracomment>
+        <translation>%1%2 le %3 à %4</translation>
+    </message>
+    <message>
+        <location line="+38"/>
         <source>L </source>
         <translation>G </translation>
     </message>
@@ -693,12 +738,6 @@ Principal : </translation>
         <location line="+0"/>
         <source>R </source>
         <translation>D </translation>
-    </message>
-    <message>
-        <location line="+61"/>
-        <location line="+1"/>
-        <source> No Over-peak detected...</source>
-        <translation> Aucune saturation...</translation>
     </message>
 </context>
 </TS>

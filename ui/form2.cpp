@@ -331,16 +331,42 @@ void TForm2::Timer6Timer()
 
 void TForm2::placeFirstTime()
 {
-    const QRect mixers = playbackMixer->geometry().united(recordingMixer->geometry());
-    const QRect right(QPoint(mixers.right() + 5, playbackMixer->y()), size());
-    const QRect left(QPoint(mixers.left() - 5 - width(), playbackMixer->y()), size());
-    const QRect below(QPoint(mixers.center().x() - width() / 2, mixers.bottom() + 5), size());
-    for (const QRect &r : {right, left, below})
-        if (keptOnScreen(r) == r) {
-            move(r.topLeft());
-            return;
+    // Mixers that have not shown yet are placed now, where they will show.
+    if (playbackMixer->centred && recordingMixer->centred)
+        playbackMixer->placeMixersDocked();
+    const QRect play = playbackMixer->geometry();
+    const QRect record = recordingMixer->geometry();
+    const QRect mixers = play.united(record);
+    const auto covered = [&](const QRect &r) {
+        const auto area = [&](const QRect &m) {
+            const QRect i = r.intersected(m);
+            return i.isEmpty() ? 0 : i.width() * i.height();
+        };
+        return area(play) + area(record);
+    };
+    // Beside the pair, else under or above it, slid along its edge as far as
+    // the screen needs; where every place covers a mixer, the one that
+    // covers the least.
+    const int gap = 5;
+    const QRect places[] = {
+        QRect(QPoint(mixers.right() + 1 + gap, mixers.top()), size()),
+        QRect(QPoint(mixers.left() - gap - width(), mixers.top()), size()),
+        QRect(QPoint(mixers.center().x() - width() / 2, mixers.bottom() + 1 + gap), size()),
+        QRect(QPoint(mixers.center().x() - width() / 2, mixers.top() - gap - height()), size()),
+    };
+    QRect best;
+    int bestCovered = -1;
+    for (const QRect &place : places) {
+        const QRect r = keptOnScreen(place);
+        const int c = covered(r);
+        if (bestCovered < 0 || c < bestCovered) {
+            best = r;
+            bestCovered = c;
         }
-    move(right.topLeft());
+        if (c == 0)
+            break;
+    }
+    move(best.topLeft());
 }
 
 void TForm2::showEvent(QShowEvent *e)

@@ -88,6 +88,11 @@ public:
         TPanel *name; // a strip's name panel, which lies on the window
     };
     void setRow(std::vector<RowItem> items, int width, int widestFixed);
+    // With no sound device the row is empty: the window keeps the width to
+    // read its title, and a notice where the strips would be says there is
+    // no device.  `none` false takes the notice away; the row is then laid
+    // out again for the device that came.
+    void showNoDevice(bool none);
     // Scrolls the row by `by` slots (negative: to the left), as far as it
     // goes.
     void scrollRow(int by);
@@ -182,6 +187,7 @@ protected:
 
 private:
     QWidget *offline = nullptr; // the veil over the strips while not connected
+    TPanel *noDevice = nullptr; // the notice of an empty row
     bool isDragging(const Strip &s, bool right) const { return dragStrip == &s && dragRight == right; }
     void finishDrag(Strip &s, bool right, int position);
     void cursorPress(Strip &s, bool right, QMouseEvent *e);

@@ -5,6 +5,8 @@
 #include "binding/strip.h"
 #include "ui/mixerwindow.h"
 
+#include <QRect>
+
 #include <array>
 #include <vector>
 
@@ -55,7 +57,10 @@ public:
     void cardClick(int N);
     void Timer1Timer();
     // Docks one mixer to the other: under the playback window when it is the
-    // active one, else the playback window on top of this one.
+    // active one, else the playback window on top of this one (each on
+    // another side where the screen has no room).  A mixer that has just
+    // become the active one leaves its partner on the side it is docked to
+    // until it moves itself.
     void dock(bool playbackActive);
     void startDocking(); // when the magnet is on and both mixers show
     // The magnet is checked and may work: a compositor that places every
@@ -78,4 +83,9 @@ public:
 
 
 protected:
+
+private:
+    // The mixer the last docking followed, and where it was.
+    const QWidget *dockLeader = nullptr;
+    QRect dockLeaderAt;
 };

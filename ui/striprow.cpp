@@ -4,7 +4,9 @@
 #include "ui/mixerwindow.h"
 
 #include "ui/panel.h"
+#include "ui/widgets.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QWheelEvent>
@@ -18,6 +20,8 @@ constexpr int RowLeft = 10;    // slot 0's x
 constexpr int RowMargins = 18; // the window's width past its slots
 constexpr int NameRowTop = 16;
 constexpr int NameRowBottom = 32;
+constexpr int EmptySlots = 3; // an empty row is as wide as three strips
+constexpr int CornerPanel = 14;
 
 } // namespace
 
@@ -103,4 +107,39 @@ void TMixerWindow::wheelEvent(QWheelEvent *e)
     const int notches = rowWheel / 120;
     rowWheel -= notches * 120;
     scrollRow(-notches);
+}
+
+void TMixerWindow::showNoDevice(bool none)
+{
+    if (!none) {
+        if (noDevice)
+            noDevice->hide();
+        return;
+    }
+    // Nothing in the row is of use: the tone panel sets nothing either.
+    for (const RowItem &item : FRow) {
+        item.panel->hide();
+        if (item.name)
+            item.name->hide();
+    }
+    Label14->setText(QCoreApplication::translate("Mixer", "<-- click here to move mixer -->"));
+    if (!noDevice) {
+        // A plate like an empty strip's, the window's own surface for the
+        // mouse: it drags the window and a right click opens the menu.
+        noDevice = new TPanel(this, "noDevicePlate");
+        noDevice->setBevelInner(TBevel::bvLowered);
+        noDevice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        TLabel *text = makeLabel(noDevice, "noDevice", QCoreApplication::translate("Mixer", "No sound device"), {},
+                                 12, Qt::AlignCenter);
+        text->setWordWrap(true);
+    }
+    const int titleRight = Label14->x() + Label14->fontMetrics().horizontalAdvance(Label14->text());
+    const int width = std::max(EmptySlots * SlotWidth + RowMargins, titleRight + 4 + CornerPanel);
+    setRow({}, width, width);
+    noDevice->setGeometry(RowLeft, NameRowTop + 4, this->width() - RowMargins,
+                          height() - NameRowTop - 8 - CornerPanel);
+    auto *text = noDevice->findChild<QLabel *>(QStringLiteral("noDevice"));
+    text->setGeometry(noDevice->rect().adjusted(4, 4, -4, -4));
+    noDevice->raise();
+    noDevice->show();
 }

@@ -2,6 +2,7 @@
 
 #include "mixer/drivers/pulsepeaks.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -395,13 +396,15 @@ struct PulseMixerDriver::Impl
         PulseItem i;
         i.index = info->index;
         i.name = QString::fromUtf8(info->name ? info->name : "");
-        // Named by application, else by what it plays.
+        // Named by application, else by its program, else by what it
+        // plays; never blank, since a line without a name has no strip.
         i.mediaName = itemText(info->proplist, PA_PROP_MEDIA_NAME);
-        i.label = itemText(info->proplist, PA_PROP_APPLICATION_NAME);
-        if (i.label.isEmpty())
-            i.label = i.mediaName;
-        if (i.label.isEmpty())
-            i.label = i.name;
+        for (const QString &name : {itemText(info->proplist, PA_PROP_APPLICATION_NAME),
+                                    itemText(info->proplist, PA_PROP_APPLICATION_PROCESS_BINARY), i.mediaName, i.name})
+            if (i.label.trimmed().isEmpty())
+                i.label = name;
+        if (i.label.trimmed().isEmpty())
+            i.label = QCoreApplication::translate("SoundServer", "Unknown application");
         i.volume = info->volume;
         i.map = info->channel_map;
         i.mute = info->mute;
