@@ -9,10 +9,16 @@
 #include "ui/rec.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
 #include <QPushButton>
+#include <QToolTip>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -148,7 +154,8 @@ TEST_F(EveryLine, WhatTheUserSetFollowsItsLineWhenAnEarlierLineGoes)
     remaining.erase(remaining.begin(), remaining.begin() + 2);
     numberCard(fewer);
     driver->changeLines(0, fewer);
-    QTRY_COMPARE(Form1->strip(6).nameLabel->text(), split);
+    // QTRY_* would only return from a gtest test on failure, unreported.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form1->strip(6).nameLabel->text() == split; }, 10000));
 
     for (const Strip &s : Form1->strips) {
         if (!s.inUse())
@@ -172,6 +179,64 @@ TEST_F(EveryLine, WhatTheUserSetFollowsItsLineWhenAnEarlierLineGoes)
     EXPECT_EQ(mute(6), std::vector<int32_t>{1}) << "the line muted before the solo";
     for (const int source : {0, 4, 5, 7, 20})
         EXPECT_EQ(mute(source), std::vector<int32_t>{0}) << "source " << source;
+}
+
+// A name too long for its strip keeps its start and ends with an
+// ellipsis, where a centred clip cut it at both ends; pressing it shows it
+// whole on every strip, the first source's too; the dialog elides it the
+// same way and hints it whole.
+TEST_F(EveryLine, ALongNameKeepsItsStartAndShowsWhole)
+{
+    const QString whole = QStringLiteral("Firefox - Radio Swiss Jazz");
+    std::string card = manyLines(3, 3);
+    card.replace(card.find("Play 0"), 6, whole.toStdString());
+    startShown(card);
+    TLabel *label = Form1->strip(2).nameLabel;
+    ASSERT_EQ(label->text().trimmed(), whole);
+    const QString elided = label->fontMetrics().elidedText(whole, Qt::ElideRight, label->contentsRect().width());
+    ASSERT_TRUE(elided.endsWith(QChar(0x2026)) && elided.startsWith(QStringLiteral("Fire")));
+    std::unique_ptr<TLabel> expected(makeLabel(nullptr, "expected", elided, label->geometry(), 11,
+                                               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Sans Serif")));
+    expected->setPalette(label->palette());
+    const auto drawn = [](QWidget *w) {
+        QImage image(w->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    EXPECT_EQ(drawn(label), drawn(expected.get())) << "drawn as its start and an ellipsis";
+
+    UserInput::press(label);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(whole)) << "held, the first source shows whole";
+    EXPECT_EQ(label->width(), Form1->strip(2).namePanel->width());
+    UserInput::release(label);
+    EXPECT_EQ(Form1->strip(2).namePanel->size(), QSize(68, 16));
+
+    TCheckBox *box = Form4->playBox(2);
+    ASSERT_EQ(shownCaption(box->text()), whole) << "the box keeps the whole name";
+    box->resize(80, box->height());
+    QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &hint);
+    EXPECT_EQ(QToolTip::text(), whole) << "a box too narrow for its name hints it whole";
+    QToolTip::hideText();
+}
+
+// The row's arrows take the keyboard and go on scrolling while held.
+TEST_F(EveryLine, TheRowsArrowsRepeatWhileHeld)
+{
+    startShown(manyLines());
+    TPanel *right = arrow(Form1, "scrollRight");
+    ASSERT_EQ(inView(Form1), range(1, 12));
+    UserInput::press(right);
+    // Held: one step, then more.
+    EXPECT_TRUE(QTest::qWaitFor([] { return inView(Form1).front() >= 4; }, 10000));
+    UserInput::release(right);
+    const std::vector<int> stopped = inView(Form1);
+
+    TPanel *left = arrow(Form1, "scrollLeft");
+    left->setFocus(Qt::TabFocusReason);
+    UserInput::key(left, Qt::Key_Space);
+    EXPECT_EQ(inView(Form1).front(), stopped.front() - 1) << "Space on a focused arrow scrolls";
 }
 
 TEST_F(EveryLine, ARowWiderThanTheScreenScrollsByWholeStrips)

@@ -33,7 +33,7 @@ protected:
     {
         start({layoutCard({})}); // master at 40000: "61"
         Form1->Timer1Timer();    // the start-up is over
-        QTRY_VERIFY_WITH_TIMEOUT(Form1->isVisible(), 30000); // shown, as there is no tray here
+        EXPECT_TRUE(QTest::qWaitFor([] { return Form1->isVisible(); }, 30000)); // shown, as there is no tray here
         Form1->hide();
         rec->hide();
         settle();

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QStyleOption>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -404,10 +405,22 @@ void TCheckBox::paintEvent(QPaintEvent *)
     const bool cut = option.fontMetrics.horizontalAdvance(whole) > room;
     if (cut)
         option.text = literalCaption(option.fontMetrics.elidedText(whole, Qt::ElideRight, room));
-    const QString hint = cut ? whole : QString();
-    if (toolTip() != hint)
-        setToolTip(hint);
     style()->drawControl(QStyle::CE_CheckBox, &option, &p, this);
+}
+
+bool TCheckBox::event(QEvent *e)
+{
+    if (e->type() != QEvent::ToolTip)
+        return QCheckBox::event(e);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).width() - 4;
+    const QString whole = shownCaption(text());
+    if (option.fontMetrics.horizontalAdvance(whole) > room)
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), whole, this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 // --------------------------------------------------------------- TBannerMenu

@@ -201,6 +201,7 @@ public:
     TCheckBox(QWidget *parent, const char *name, const QString &caption, QRect geometry, TColor background);
     // A caption too long for the box ends with an ellipsis, and its hint
     // gives it whole; text() stays whole.
+    bool event(QEvent *e) override;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
