@@ -66,8 +66,10 @@ bool leftOut(const QWidget *w)
         return true;
     // A picture says nothing; one that holds labels (the over-peak bar) is
     // only their background.
-    if (qobject_cast<const TImage *>(w) && !w->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        return true;
+    if (qobject_cast<const TImage *>(w)) {
+        const QList<QWidget *> held = w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        return std::all_of(held.begin(), held.end(), leftOut);
+    }
     const Place place = placeOf(w);
     if (!place.strip)
         return false;
@@ -367,18 +369,43 @@ public:
     QVariant minimumStepSize() const override { return 655; }
 };
 
-// The over-peak window's labels: its count (Label17) as a read-only value
-// named by its caption, the others as the texts they show.  Qt asks for a
-// label's interface as its text is first set, before it has its name, so
-// which one it is is looked up at each question.
+// The over-peak window's labels: its count (Label17) as a read-only level
+// named by its caption, the level numbers (Label11, Label15) as levels named
+// by theirs, the others as the texts they show.  Qt asks for a label's
+// interface as its text is first set, before it has its name, so which one
+// it is is looked up at each question.
 class TAccessibleOverPeakLabel : public TAccessibleWidget, public QAccessibleValueInterface
 {
 public:
     explicit TAccessibleOverPeakLabel(QLabel *label) : TAccessibleWidget(label) {}
     QLabel *label() const { return static_cast<QLabel *>(widget()); }
+    TForm2 *overPeak() const { return qobject_cast<TForm2 *>(label()->window()); }
+
+    // The label that names this one's value, or null for a plain text.
+    QLabel *caption() const
+    {
+        TForm2 *w = overPeak();
+        const QString name = label()->objectName();
+        if (!w)
+            return nullptr;
+        if (name == QLatin1String("Label17"))
+            return w->Label16;
+        if (name == QLatin1String("Label11"))
+            return w->Label6;
+        if (name == QLatin1String("Label15"))
+            return w->Label19;
+        return nullptr;
+    }
     bool isCount() const { return label()->objectName() == QLatin1String("Label17"); }
 
-    QAccessible::Role role() const override { return isCount() ? QAccessible::Indicator : QAccessible::StaticText; }
+    QAccessible::Role role() const override
+    {
+        if (!caption())
+            return QAccessible::StaticText;
+        // An indicator has no role on the accessibility bus of Linux: the
+        // count is a level as well.
+        return QAccessible::ProgressBar;
+    }
     QAccessible::State state() const override
     {
         QAccessible::State st = TAccessibleWidget::state();
@@ -387,26 +414,24 @@ public:
     }
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::ValueInterface && isCount())
+        if (type == QAccessible::ValueInterface && caption())
             return static_cast<QAccessibleValueInterface *>(this);
         return TAccessibleWidget::interface_cast(type);
     }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && label()->accessibleName().isEmpty()) {
-            auto *overPeak = qobject_cast<TForm2 *>(label()->window());
-            if (isCount() && overPeak && overPeak->Label16)
-                return overPeak->Label16->text();
-            return label()->text();
+            QLabel *named = caption();
+            return named ? named->text() : label()->text();
         }
-        if (t == QAccessible::Value && isCount())
+        if (t == QAccessible::Value && caption())
             return label()->text();
         return TAccessibleWidget::text(t);
     }
     QVariant currentValue() const override { return label()->text().toInt(); }
     void setCurrentValue(const QVariant &) override {}
-    // Counting stops at a hundred.
-    QVariant maximumValue() const override { return 100; }
+    // Counting stops at a hundred; a level number at 40.
+    QVariant maximumValue() const override { return isCount() ? 100 : 40; }
     QVariant minimumValue() const override { return 0; }
     QVariant minimumStepSize() const override { return 1; }
 };
@@ -421,6 +446,9 @@ QAccessibleInterface *sonvaneInterface(const QString &, QObject *object)
         return new TAccessibleKnob(knob);
     if (auto *window = qobject_cast<TSkinWindow *>(object))
         return new TAccessibleWidget(window, QAccessible::Window);
+    // A picture that holds others (an LED column) leaves its hidden ones out.
+    if (auto *image = qobject_cast<TImage *>(object))
+        return new TAccessibleWidget(image);
     if (auto *label = qobject_cast<QLabel *>(object); label && qobject_cast<TForm2 *>(label->window()))
         return new TAccessibleOverPeakLabel(label);
     return nullptr;
