@@ -4,9 +4,12 @@
 registry, Sonvane's three windows shown, and for a strip its switches as
 checkable buttons named after its line, its volume as a slider, its meter as
 a value; a switch pressed and a volume set through the bus reach the card;
-strips not in use and hidden parts are not in the tree.
+strips not in use and hidden parts are not in the tree.  On a sound server,
+the strips of playing applications, named after them, and one that ends
+leaves the tree.
 
     tests/e2e/run.sh accessibility.py path/to/sonvane card.json
+    tests/e2e/run.sh accessibility.py path/to/sonvane pulseaudio|pipewire
 """
 
 import json
@@ -16,9 +19,13 @@ import signal
 import subprocess
 import sys
 
-from e2e import Steps, report_when, until
+from e2e import Steps, SoundServer, report_when, run, skip_without_server, strip_names, until
 
-BIN, CARD = sys.argv[1], sys.argv[2]
+BIN, WHERE = sys.argv[1], sys.argv[2]
+SERVER = WHERE in ("pulseaudio", "pipewire")
+CARD = None if SERVER else WHERE
+if SERVER:
+    skip_without_server(WHERE)
 HERE = os.path.dirname(os.path.abspath(__file__))
 # pyatspi comes with the system's Python, whatever python3 runs this script.
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -116,15 +123,17 @@ def strip(r, window, number):
     return r[window]["strips"][number - 1]
 
 
-steps = Steps()
-bus = AccessibilityBus()
-proc = None
-try:
-    if not steps.check("the accessibility bus starts", bus.start()):
-        sys.exit(steps.finish("screen reader"))
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+def card_visit(steps, env):
     proc = subprocess.Popen([BIN, "--virtual-cards", CARD], env=env, stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, text=True)
+    try:
+        read_card(steps, env)
+    finally:
+        steps.end(proc)
+
+
+def read_card(steps, env):
+    """The virtual card's three windows, read and worked through the bus."""
     r = report_when(BIN, lambda r: not r["state"]["startingUp"] and r["state"]["trayPresent"])
     steps.check("Sonvane runs", r is not None)
     subprocess.run([BIN, "--virtual-cards", CARD, "--show", "play,rec,vu"], env=env, capture_output=True,
@@ -217,7 +226,69 @@ try:
     steps.check("the over-peak count is a read-only value",
                 count is not None and "read only" in count["states"] and value(count) is not None
                 and value(count)[0] == report_when(BIN, lambda r: True)["overPeak"]["count"])
+
+
+def mutes_and_volumes():
+    """Each playing application: (muted, its left volume in percent)."""
+    found, mute, volume = {}, None, None
+    for line in run("pactl", "list", "sink-inputs", check=False).splitlines():
+        line = line.strip()
+        if line.startswith("Mute: "):
+            mute = line == "Mute: yes"
+        elif line.startswith("Volume: "):
+            volume = int(line.split("/")[1].strip().rstrip("%"))
+        elif line.startswith("application.name = "):
+            found[line[len("application.name = "):].strip('"')] = (mute, volume)
+    return found
+
+
+def server_visit(steps, env):
+    """Applications playing on a sound server: their strips read by their
+    names, one muted and one's volume set through the bus, one that ends
+    gone from the tree."""
+    server = SoundServer(WHERE)
+    proc = None
+    try:
+        steps.check("the sound server answers", server.start())
+        steps.check("two applications play", server.play("Firefox") and server.play("Music"))
+        proc = subprocess.Popen([BIN], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        steps.check("each gets a strip", report_when(BIN, lambda r: not r["state"]["startingUp"] and strip_names(
+            r, "playback") == ["One", "Firefox", "Music"]) is not None)
+        subprocess.run([BIN, "--show", "play"], env=env, capture_output=True, timeout=60)
+        nodes = tree_when(PLAYBACK, lambda nodes: node(nodes, "Music mute") is not None)
+        steps.check("the playback mixer has a group for the output and each application",
+                    nodes is not None and [n["name"] for n in nodes if n["role"] == "panel" and n["depth"] == 1]
+                    == ["One", "Firefox", "Music"])
+        mute, volume = node(nodes, "Firefox mute"), node(nodes, "Firefox volume")
+        steps.check("an application's mute and volume carry its name",
+                    toggle(mute) and off(mute) and volume is not None and volume["role"] == "slider")
+        steps.check("its mute pressed through the bus mutes its stream",
+                    reader("act", PLAYBACK, "Firefox mute", "Press").returncode == 0
+                    and until(lambda: mutes_and_volumes()["Firefox"][0] is True)
+                    and tree_when(PLAYBACK, lambda nodes: on(node(nodes, "Firefox mute"))) is not None)
+        steps.check("its volume set through the bus reaches its stream",
+                    reader("set", PLAYBACK, "Firefox volume", 33).returncode == 0
+                    and until(lambda: abs(mutes_and_volumes()["Firefox"][1] - 33) <= 1))
+        steps.check("the other application is untouched", mutes_and_volumes()["Music"][0] is False)
+        music = server.players.pop()
+        music.kill()
+        music.wait()
+        steps.check("an application that ends leaves the tree, and its strip is not read unused",
+                    tree_when(PLAYBACK, lambda nodes: node(nodes, "Music mute") is None
+                              and [n["name"] for n in nodes if n["role"] == "panel" and n["depth"] == 1]
+                              == ["One", "Firefox"] and node(nodes, "Firefox mute") is not None
+                              and all("showing" in n["states"] and not n["name"].startswith(" ") for n in nodes))
+                    is not None)
+    finally:
+        steps.end(proc, server)
+
+
+steps = Steps()
+bus = AccessibilityBus()
+try:
+    if steps.check("the accessibility bus starts", bus.start()):
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        (server_visit if SERVER else card_visit)(steps, env)
 finally:
-    steps.end(proc)
     bus.stop()
 sys.exit(steps.finish("what a screen reader finds"))
