@@ -58,11 +58,11 @@ Place placeOf(const QWidget *w)
 
 // Whether a reader is better without `w`: hidden (a strip scrolled out of
 // view, a switch the line has not), a strip or name plate not in use, a bare
-// picture, or the cursor track, whose volume the strip's value edit gives
-// as a slider.
+// picture, or the cursor track and the step arrows, whose volume and steps
+// the strip's value edit gives as a slider.
 bool leftOut(const QWidget *w)
 {
-    if (w->isWindow() || w->isHidden())
+    if (w->isWindow() || w->isHidden() || qobject_cast<const TSpeedButton *>(w))
         return true;
     // A picture says nothing; one that holds labels (the over-peak bar) is
     // only their background.
