@@ -8,7 +8,6 @@
 #include "ui/widgets.h"
 
 #include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -18,7 +17,7 @@
 namespace {
 
 // What a widget is in its window's strips.
-enum class Part { None, Panel, NamePanel, CursorArea, Meter, Mute, Select, Solo, Linked, Extra, Volume };
+enum class Part { None, Panel, NamePanel, CursorArea, Meter, Mute, Select, Solo, Linked, Extra };
 
 struct Place
 {
@@ -46,8 +45,6 @@ Place placeOf(const QWidget *w)
             {s.linked, Part::Linked},
             {s.extra1, Part::Extra},
             {s.extra2, Part::Extra},
-            {s.mainEdit, Part::Volume},
-            {s.rightEdit, Part::Volume},
         };
         for (const auto &[widget, part] : parts)
             if (widget && widget == w)
