@@ -129,19 +129,21 @@ int levelOf(const QString &picture)
 }
 
 // A panel: a strip's switches as toggle buttons, its meter as a level, the
-// strip itself as a group named after its line, other pressable panels as
-// buttons, the rest as the containers they are.
+// strip itself as a group named after its line and its name plate as that
+// name (its hint tells the whole name and an application's output), other
+// pressable panels as buttons, the rest as the containers they are.
 class TAccessiblePanel : public TAccessibleWidget, public QAccessibleValueInterface
 {
 public:
     explicit TAccessiblePanel(TPanel *panel) : TAccessibleWidget(panel) {}
     TPanel *panel() const { return static_cast<TPanel *>(widget()); }
 
-    enum class Kind { Container, Group, Toggle, Button, Meter };
+    enum class Kind { Container, Group, Name, Toggle, Button, Meter };
     Kind kind() const
     {
         switch (placeOf(panel()).part) {
         case Part::Panel: return Kind::Group;
+        case Part::NamePanel: return Kind::Name;
         case Part::Meter: return Kind::Meter;
         case Part::Mute:
         case Part::Select:
@@ -180,6 +182,7 @@ public:
     {
         switch (kind()) {
         case Kind::Group: return QAccessible::Grouping;
+        case Kind::Name: return QAccessible::StaticText;
         case Kind::Toggle:
         case Kind::Button: return QAccessible::Button;
         case Kind::Meter: return QAccessible::ProgressBar;
@@ -195,7 +198,7 @@ public:
             st.checked = on();
             st.pressed = on();
         }
-        if (kind() == Kind::Meter)
+        if (kind() == Kind::Meter || kind() == Kind::Name)
             st.readOnly = true;
         return st;
     }
@@ -205,7 +208,7 @@ public:
         if (t != QAccessible::Name || !said.isEmpty())
             return said;
         const Place place = placeOf(panel());
-        if (place.part == Part::Panel && place.strip->nameLabel)
+        if ((place.part == Part::Panel || place.part == Part::NamePanel) && place.strip->nameLabel)
             return place.strip->nameLabel->text().trimmed();
         // A button without a spoken name says what its caption or its hint
         // says ("<" alone says little).
@@ -214,10 +217,11 @@ public:
         return said;
     }
 
-    // A meter says nothing of the pictures it is drawn with.
+    // A meter says nothing of the pictures it is drawn with; a name plate
+    // is its name.
     std::vector<QWidget *> shownChildren() const override
     {
-        if (kind() == Kind::Meter)
+        if (kind() == Kind::Meter || kind() == Kind::Name)
             return {};
         return TAccessibleWidget::shownChildren();
     }
