@@ -14,6 +14,7 @@ packages=(
   dbus librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian qt6-qpa-plugins
   libpulse-dev pipewire pipewire-pulse wireplumber dbus-daemon sox pavucontrol volumeicon-alsa
   mutter xwayland qt6-wayland stress-ng
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 
 missing=()

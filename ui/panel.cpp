@@ -1,5 +1,6 @@
 #include "ui/panel.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,12 +12,30 @@ TPanel::TPanel(QWidget *parent, const char *name) : QWidget(parent)
         setObjectName(QLatin1String(name));
 }
 
+namespace {
+
+// A switch's colour and bevel are its state: a screen reader is told when
+// they change, as it is of a button's check.
+void announceState(TPanel *panel)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.pressed = true;
+    QAccessibleStateChangeEvent event(panel, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
 void TPanel::setColor(TColor color)
 {
     if (color == FColor)
         return;
     FColor = color;
     update();
+    announceState(this);
 }
 
 void TPanel::setCaption(const QString &caption)
@@ -33,6 +52,7 @@ void TPanel::setBevelInner(TBevel bevel)
         return;
     FBevelInner = bevel;
     update();
+    announceState(this);
 }
 
 void TPanel::paintEvent(QPaintEvent *)

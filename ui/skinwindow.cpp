@@ -1,5 +1,6 @@
 #include "ui/skinwindow.h"
 
+#include "ui/accessible.h"
 #include "ui/desktop.h"
 #include "binding/session.h"
 
@@ -22,6 +23,8 @@
 TSkinWindow::TSkinWindow(const char *name, Session &session, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), session(session)
 {
+    // Before any part of a window has an interface Qt would make without them.
+    installAccessibleInterfaces();
     setObjectName(QLatin1String(name));
     setAttribute(Qt::WA_QuitOnClose, false);
     setAutoFillBackground(true);

@@ -2,6 +2,7 @@
 
 #include "ui/pictures.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -275,6 +276,10 @@ void TRotaryKnob::setPosition(int position)
         return;
     FPosition = position;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, FPosition);
+        QAccessible::updateAccessibility(&changed);
+    }
     if (OnChange)
         OnChange();
 }
