@@ -23,6 +23,18 @@ cp "$binary" "$work/bin/sonvane"
 cp "$card" "$work/card.json"
 cp "$here"/*.py "$work/e2e/"
 [ -d "$(dirname "$binary")/translations" ] && cp -r "$(dirname "$binary")/translations" "$work/bin/"
+# A sanitized build keeps its options; a file they name is copied where the
+# session's user reads it.
+sanitizers=()
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  value=${!name:-}
+  [ -n "$value" ] || continue
+  if [[ $value =~ suppressions=([^:]+) ]] && [ -f "${BASH_REMATCH[1]}" ]; then
+    cp "${BASH_REMATCH[1]}" "$work/$name.supp"
+    value=${value/${BASH_REMATCH[1]}/$work/$name.supp}
+  fi
+  sanitizers+=("$name=$value")
+done
 shots=${SONVANE_SHOTS:-}
 [ -n "$shots" ] && mkdir -p "$shots" && chmod 777 "$shots"
 
@@ -48,7 +60,7 @@ status=0
 # Far beyond what the script needs: a sway that never ends its script ends here.
 "${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
   XDG_CONFIG_HOME="$work/home/config" SONVANE_SHOTS="$shots" SONVANE_E2E_DEADLINE="${SONVANE_E2E_DEADLINE:-30}" \
-  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman ${sanitizers[@]+"${sanitizers[@]}"} \
   timeout 280 sway -c "$work/config" >"$work/sway.log" 2>&1 || status=$?
 cat "$work/home/log"
 [ "$status" -eq 0 ] || { echo "--- sway ended with $status"; tail -n 20 "$work/sway.log"; }
