@@ -169,6 +169,11 @@ std::optional<QPoint> TSkinWindow::shownPlace() const
     }
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return std::nullopt;
+    // A compositor that places every window may have left it elsewhere than
+    // Qt asked: the X server knows where it is.
+    if (isVisible() && compositorPlacesWindows())
+        if (const std::optional<QPoint> shown = shownPosition(this))
+            return shown;
     return pos();
 }
 

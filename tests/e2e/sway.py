@@ -165,5 +165,24 @@ for platform in ("", "wayland"):
     finally:
         stop(proc)
 
+# Without the socket sway places the mixers alone: Sonvane says so once, the
+# magnet is off, and the report still gives where sway has the windows.
+if os.path.exists(CONFIG):
+    os.remove(CONFIG)
+env = dict(os.environ)
+del env["SWAYSOCK"]
+proc = subprocess.Popen([BIN, "--virtual-cards", CARD], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                        env=env)
+try:
+    shown = agreed(proc)
+    steps.check("without the socket: the report gives where sway has the mixers", shown is not None)
+    steps.check("without the socket: the magnet is off", not report(BIN)["state"]["magnetWorks"])
+finally:
+    proc.kill()
+    out = proc.communicate()[0]
+said = [line for line in out.splitlines() if "$SWAYSOCK" in line]
+steps.check("without the socket: Sonvane says so in one line", len(said) == 1)
+until(lambda: not mixers(proc.pid))
+
 pointer.close()
 sys.exit(steps.finish("Sonvane on sway, through Xwayland and natively"))
