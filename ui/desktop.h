@@ -25,5 +25,6 @@ std::optional<QPoint> shownPosition(const QWidget *window);
 
 // Whether the compositor places every window itself, whatever the window
 // asks (sway, weston and other tiling compositors, and Qt's own Wayland
-// platform): docking then only fights it.
+// platform): docking then only fights it, unless the compositor takes
+// commands to place them (sway's IPC, ui/swayipc.h).
 bool compositorPlacesWindows();

@@ -286,10 +286,10 @@ void TSkinWindow::mouseMoveEvent(QMouseEvent *e)
             return;
         }
     }
-    // While the button is held, sway gives the pointer relative
-    // to where the window was at the press, however far it has moved since:
-    // the window goes where it was, moved as far as the pointer.  Elsewhere
-    // the pointer's place on the screen leads.
+    // While the button is held, sway gives the pointer relative to where
+    // the window was at the press, however far it has moved since (natively
+    // and through Xwayland alike): the window goes where it was, moved as far
+    // as the pointer.  Elsewhere the pointer's place on the screen leads.
     if (placed)
         moveOnScreen(pressPlace + moved);
     else

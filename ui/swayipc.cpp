@@ -335,7 +335,8 @@ void SwayIpc::takeWindowEvent(const QJsonObject &event)
     bool waitingForOne = false;
     for (const Tracked &t : windows)
         waitingForOne = waitingForOne || !t.con;
-    if (trackedCon(con) || (waitingForOne && change == QLatin1String("new")) || change == QLatin1String("title"))
+    if (trackedCon(con)
+        || (waitingForOne && (change == QLatin1String("new") || change == QLatin1String("title"))))
         refresh();
 }
 
