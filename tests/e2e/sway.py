@@ -127,27 +127,24 @@ for platform in ("", "wayland"):
                         {w: shown[w][2:] for w in TITLES} == sizes)
         steps.check(how + ": the magnet works", report(BIN)["state"]["magnetWorks"])
 
-        # A drag by the playback mixer's title moves it, and the magnet
-        # brings the recording mixer under it.
-        pointer.drag(p[0] + 40, p[1] + 6, -100, -120)
-        moved = agreed(proc, lambda s: s["playback"][:2] == (p[0] - 100, p[1] - 120)
-                       and docked(s["playback"], s["recording"]))
-        shot("sway-%s-dragged" % (platform or "xwayland"))
-        steps.check(how + ": a drag moves the playback mixer as far as the pointer went, the report agrees with "
-                    "sway, and the recording mixer follows", moved is not None)
-
-        # A drag of the recording mixer moves it too, and the playback
-        # mixer follows it while it is the active one.  Natively only: in
-        # this headless sway a press on the other X window of the same client
-        # after the focus went to it does not reach the client, however the
-        # windows were placed.
-        if platform:
-            q = (moved or shown)["recording"]
-            pointer.drag(q[0] + 40, q[1] + 6, 60, 30)
-            again = agreed(proc, lambda s: s["recording"][:2] == (q[0] + 60, q[1] + 30)
+        # A drag by a mixer's title moves it, and the magnet brings the other
+        # one along; first the mixer sway has focused, then (natively only)
+        # the other.  Through Xwayland in this headless sway a press on
+        # another X window after the focus went to it does not reach the
+        # client, however the windows were placed (Sonvane before the IPC
+        # loses it just the same).
+        focused = next((w for w, c in mixers(proc.pid).items() if c.get("focused")), "playback")
+        order = [focused, "recording" if focused == "playback" else "playback"]
+        where = shown
+        for window, (dx, dy) in zip(order if platform else order[:1], ((-100, -120), (60, 30))):
+            w = where[window]
+            pointer.drag(w[0] + 40, w[1] + 6, dx, dy)
+            moved = agreed(proc, lambda s: s[window][:2] == (w[0] + dx, w[1] + dy)
                            and docked(s["playback"], s["recording"]))
-            steps.check(how + ": a drag moves the recording mixer, and the playback mixer follows",
-                        again is not None)
+            shot("sway-%s-dragged-%s" % (platform or "xwayland", window))
+            steps.check(how + ": a drag moves the %s mixer as far as the pointer went, the report agrees with sway, "
+                        "and the other mixer follows" % window, moved is not None)
+            where = moved or where
 
         # Saved places (the magnet off, apart) are where the mixers show
         # after a restart.
