@@ -66,6 +66,12 @@ void Trec::Timer1Timer()
 void Trec::dock(bool playbackActive)
 {
     Timer1->stop();
+    // A compositor that places the windows has yet to say where one is (and
+    // may have it tiled at another size meanwhile): nothing to dock to yet.
+    if (!shownPlace() || !playbackMixer()->shownPlace()) {
+        Timer1->start();
+        return;
+    }
     const int d = (playbackMixer()->width() - width()) / 2;
     if (playbackActive)
         moveOnScreen(QPoint(playbackMixer()->x() + d, playbackMixer()->y() + playbackMixer()->height()));

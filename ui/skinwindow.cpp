@@ -287,12 +287,16 @@ void TSkinWindow::mouseMoveEvent(QMouseEvent *e)
         }
     }
     // While the button is held, sway gives the pointer relative to where
-    // the window was at the press, however far it has moved since (natively
-    // and through Xwayland alike): the window goes where it was, moved as far
-    // as the pointer.  Elsewhere the pointer's place on the screen leads.
-    if (placed)
-        moveOnScreen(pressPlace + moved);
-    else
+    // the window was at the press, however far it has moved since: the
+    // window goes where it was, moved as far as the pointer.  Through
+    // Xwayland the X server adds that to where the window is now and keeps
+    // the sum on the screen, which loses the way back when the window has
+    // moved towards an edge: there the window goes when the button is
+    // released.  Elsewhere the pointer's place on the screen leads.
+    if (placed) {
+        if (native)
+            moveOnScreen(pressPlace + moved);
+    } else
         moveOnScreen(e->globalPosition().toPoint() - dragOffset);
 }
 
@@ -300,9 +304,12 @@ void TSkinWindow::mouseReleaseEvent(QMouseEvent *e)
 {
     lastPressMoved = dragState == DragState::Moving;
     dragState = DragState::Idle;
-    // Where the drag ended, as the compositor has it.
-    if (SwayIpc *ipc = SwayIpc::instance(); lastPressMoved && ipc && ipc->places(this))
+    if (SwayIpc *ipc = SwayIpc::instance(); lastPressMoved && ipc && ipc->places(this)) {
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            moveOnScreen(pressPlace + e->position().toPoint() - pressLocal);
+        // Where the drag ended, as the compositor has it.
         ipc->refresh();
+    }
     QWidget::mouseReleaseEvent(e);
 }
 

@@ -178,6 +178,7 @@ void SwayIpc::place(QWidget *window, QPoint at, QSize size)
     t->wanted = at;
     t->size = size;
     t->placed = false;
+    t->resizes = 0;
     t->rect.reset();
     // Already in the tree (shown before the connection was made), or told
     // as it maps.
@@ -194,15 +195,14 @@ void SwayIpc::refresh()
     if (broken || treeAsked)
         return;
     treeAsked = true;
-    waiting.push_back({Asked::Tree, 0, {}});
+    waiting.push_back({Asked::Tree, nullptr, {}});
     send(commands, GetTree, {});
 }
 
-void SwayIpc::command(qint64 con, const QString &text, Waiting w)
+void SwayIpc::command(Tracked &t, const QString &text, Asked what, QPoint at)
 {
-    w.con = con;
-    waiting.push_back(w);
-    send(commands, RunCommand, QStringLiteral("[con_id=%1] %2").arg(con).arg(text).toUtf8());
+    waiting.push_back({what, t.window, at});
+    send(commands, RunCommand, QStringLiteral("[con_id=%1] %2").arg(t.con).arg(text).toUtf8());
 }
 
 void SwayIpc::sendPlacing(Tracked &t)
@@ -218,7 +218,7 @@ void SwayIpc::sendPlacing(Tracked &t)
     if (nativeWayland() && t.size.isValid())
         text += QStringLiteral("resize set width %1 px height %2 px, ").arg(t.size.width()).arg(t.size.height());
     text += QStringLiteral("move absolute position %1 px %2 px").arg(t.wanted.x()).arg(t.wanted.y());
-    command(t.con, text, {Asked::Placing, 0, t.wanted});
+    command(t, text, Asked::Placing, t.wanted);
 }
 
 void SwayIpc::sendMove(Tracked &t, QPoint at)
@@ -229,8 +229,7 @@ void SwayIpc::sendMove(Tracked &t, QPoint at)
         return;
     }
     t.moving = true;
-    command(t.con, QStringLiteral("move absolute position %1 px %2 px").arg(at.x()).arg(at.y()),
-            {Asked::Move, 0, at});
+    command(t, QStringLiteral("move absolute position %1 px %2 px").arg(at.x()).arg(at.y()), Asked::Move, at);
 }
 
 void SwayIpc::moveTo(QWidget *window, QPoint at)
@@ -281,7 +280,9 @@ void SwayIpc::readReplies()
             takeTree(QJsonDocument::fromJson(payload).object());
             continue;
         }
-        Tracked *t = trackedCon(w.con);
+        // The window's, though the compositor may have given it another
+        // container since.
+        Tracked *t = w.window ? tracked(w.window) : nullptr;
         const QJsonArray results = QJsonDocument::fromJson(payload).array();
         bool done = !results.isEmpty();
         for (const QJsonValue &r : results)
@@ -413,7 +414,24 @@ void SwayIpc::takeTree(const QJsonObject &tree)
             continue;
         }
         // Only once it floats is the window where it was put.
-        if (!t.moving && c.value(QLatin1String("type")).toString() == QLatin1String("floating_con"))
-            setRect(t, contentRect(c));
+        if (t.moving || c.value(QLatin1String("type")).toString() != QLatin1String("floating_con"))
+            continue;
+        const QRect shown = contentRect(c);
+        // A native window tiled as it mapped may answer the placing late, at
+        // the tiled size, once the compositor stopped waiting: its own size
+        // is asked for again, a few times at most.
+        if (nativeWayland() && t.size.isValid() && shown.size() != t.size && t.resizes < 3) {
+            ++t.resizes;
+            t.moving = true;
+            command(t,
+                    QStringLiteral("resize set width %1 px height %2 px, move absolute position %3 px %4 px")
+                        .arg(t.size.width())
+                        .arg(t.size.height())
+                        .arg(t.wanted.x())
+                        .arg(t.wanted.y()),
+                    Asked::Placing, t.wanted);
+            continue;
+        }
+        setRect(t, shown);
     }
 }

@@ -87,6 +87,7 @@ private:
         QPoint wanted;          // where the window was last sent
         QSize size;             // its own size, floated
         bool placed = false;    // the placing command went out
+        int resizes = 0;        // times its size was asked for again
         bool moving = false;    // a move is on its way
         std::optional<QPoint> next; // the move to send once it is answered
         std::optional<QRect> rect;
@@ -96,12 +97,12 @@ private:
     struct Waiting
     {
         Asked what;
-        qint64 con = 0; // the container placed or moved
-        QPoint at;      // where it was moved
+        QPointer<QWidget> window; // the window placed or moved
+        QPoint at;                // where it was moved
     };
 
     void send(QLocalSocket *socket, quint32 type, const QByteArray &payload);
-    void command(qint64 con, const QString &text, Waiting waiting);
+    void command(Tracked &t, const QString &text, Asked what, QPoint at);
     void readReplies();
     void readEvents();
     // Takes every whole message out of `buffer`: (type, payload).

@@ -18,6 +18,7 @@ from wlpointer import VirtualPointer
 
 BIN, CARD = sys.argv[1], sys.argv[2]
 TITLES = {"playback": "Sonvane by Tarkel", "recording": "Capvane by Tarkel"}
+NAMES = {"playback": "Form1", "recording": "rec"}
 CONFIG = os.path.join(os.environ["XDG_CONFIG_HOME"], "Sonvane by Tarkel Brindlework", "Sonvane.ini")
 steps = Steps()
 
@@ -67,7 +68,7 @@ def overlap(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
-def agreed(proc, test=lambda shown: True):
+def agreed(proc, test=lambda shown: True, timeout=None):
     """Sway's and the report's places of both mixers once they agree, both
     float, and test(shown) holds: {window: (x, y, width, height)}, or None."""
     def probe():
@@ -79,7 +80,7 @@ def agreed(proc, test=lambda shown: True):
         if any(reported(r, w) != shown[w] or not r[w]["visible"] for w in TITLES):
             return None
         return shown if test(shown) else None
-    return until(probe)
+    return until(probe, timeout)
 
 
 def start(platform):
@@ -138,9 +139,16 @@ for platform in ("", "wayland"):
         where = shown
         for window, (dx, dy) in zip(order if platform else order[:1], ((-100, -120), (60, 30))):
             w = where[window]
+            until(lambda: report(BIN)["state"]["active"] == NAMES[window])
             pointer.drag(w[0] + 40, w[1] + 6, dx, dy)
             moved = agreed(proc, lambda s: s[window][:2] == (w[0] + dx, w[1] + dy)
-                           and docked(s["playback"], s["recording"]))
+                           and docked(s["playback"], s["recording"]), timeout=10)
+            if not moved and not platform and agreed(proc, lambda s: s[window] == w, timeout=1):
+                # Nothing moved: Xwayland lost the press (see above); once more.
+                print("      nothing moved: the press again", flush=True)
+                pointer.drag(w[0] + 40, w[1] + 6, dx, dy)
+                moved = agreed(proc, lambda s: s[window][:2] == (w[0] + dx, w[1] + dy)
+                               and docked(s["playback"], s["recording"]))
             shot("sway-%s-dragged-%s" % (platform or "xwayland", window))
             steps.check(how + ": a drag moves the %s mixer as far as the pointer went, the report agrees with sway, "
                         "and the other mixer follows" % window, moved is not None)
