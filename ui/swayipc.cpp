@@ -5,11 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
-#include <QtEndian>
 
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
