@@ -139,7 +139,8 @@ for platform in ("", "wayland"):
         where = shown
         for window, (dx, dy) in zip(order if platform else order[:1], ((-100, -120), (60, 30))):
             w = where[window]
-            until(lambda: report(BIN)["state"]["active"] == NAMES[window])
+            if window == focused:  # the other one is activated by the press
+                until(lambda: report(BIN)["state"]["active"] == NAMES[window])
             pointer.drag(w[0] + 40, w[1] + 6, dx, dy)
             moved = agreed(proc, lambda s: s[window][:2] == (w[0] + dx, w[1] + dy)
                            and docked(s["playback"], s["recording"]), timeout=10)
