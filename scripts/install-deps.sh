@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   dbus librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian qt6-qpa-plugins
   libpulse-dev pipewire pipewire-pulse wireplumber dbus-daemon sox pavucontrol volumeicon-alsa
-  mutter xwayland qt6-wayland stress-ng
+  mutter xwayland qt6-wayland stress-ng sway grim
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
 )
 

@@ -112,15 +112,21 @@ void Trec::Timer1Timer()
 void Trec::dock(bool playbackActive)
 {
     Timer1->stop();
-    QWidget *leader = playbackActive ? static_cast<QWidget *>(playbackMixer()) : this;
-    QWidget *follower = playbackActive ? static_cast<QWidget *>(this) : playbackMixer();
+    // A compositor that places the windows has yet to say where one is (and
+    // may have it tiled at another size meanwhile): nothing to dock to yet.
+    if (!shownPlace() || !playbackMixer()->shownPlace()) {
+        Timer1->start();
+        return;
+    }
+    TSkinWindow *leader = playbackActive ? static_cast<TSkinWindow *>(playbackMixer()) : this;
+    TSkinWindow *follower = playbackActive ? static_cast<TSkinWindow *>(this) : playbackMixer();
     // A click on the other mixer makes it the leader: a partner docked to it
     // on any side stays there (the pair does not flip) until it moves.
     const std::vector<QPoint> places = dockingPlaces(leader->geometry(), follower->size(), playbackActive);
     const bool docked = std::find(places.begin(), places.end(), follower->pos()) != places.end();
     const bool leaderMoved = leader == dockLeader && leader->geometry() != dockLeaderAt;
     if (!docked || leaderMoved)
-        follower->move(dockedPlace(leader->geometry(), follower->size(), playbackActive));
+        follower->moveOnScreen(dockedPlace(leader->geometry(), follower->size(), playbackActive));
     dockLeader = leader;
     dockLeaderAt = leader->geometry();
     Timer1->start();

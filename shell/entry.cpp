@@ -16,6 +16,7 @@
 #include "ui/form3.h"
 #include "ui/form4.h"
 #include "ui/rec.h"
+#include "ui/swayipc.h"
 #include "ui/widgets.h"
 
 #include <QAction>
@@ -307,9 +308,19 @@ int sonvaneMain(int argc, char **argv)
     session.windowsToShow = options.show;
     createWindows();
     if (compositorPlacesWindows()) {
-        rec->magnet->setEnabled(false);
-        std::fputs("sonvane: this compositor places every window itself: the magnet between the mixers is off\n",
-                   stderr);
+        // Sway and its kin place the mixers when asked through their IPC
+        // socket; without one (or once it fails) the compositor places them
+        // alone, and docking would only fight it.
+        if (SwayIpc *ipc = SwayIpc::instance()) {
+            QObject::connect(ipc, &SwayIpc::failed, rec, [] { rec->magnet->setEnabled(false); });
+        } else {
+            rec->magnet->setEnabled(false);
+            if (qEnvironmentVariableIsEmpty("SWAYSOCK"))
+                std::fputs("sonvane: this compositor places every window itself and offers no IPC socket "
+                           "($SWAYSOCK) to place the mixers through: it puts them where it likes, and the magnet "
+                           "is off\n",
+                           stderr);
+        }
     }
     startRemoteServer(&app);
     // A message held open during the first set-up may have let the start

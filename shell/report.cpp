@@ -140,8 +140,10 @@ QJsonObject describeWindow(TSkinWindow *window, QLabel *title)
 {
     QJsonObject o;
     o[QStringLiteral("visible")] = window->isVisible();
-    o[QStringLiteral("x")] = window->x();
-    o[QStringLiteral("y")] = window->y();
+    // Where the window system has it, or null where it does not say.
+    const std::optional<QPoint> at = window->shownPlace();
+    o[QStringLiteral("x")] = at ? QJsonValue(at->x()) : QJsonValue();
+    o[QStringLiteral("y")] = at ? QJsonValue(at->y()) : QJsonValue();
     o[QStringLiteral("width")] = window->width();
     o[QStringLiteral("height")] = window->height();
     o[QStringLiteral("title")] = title->text();
@@ -237,8 +239,9 @@ QJsonObject makeReport()
 
     QJsonObject overPeak;
     overPeak[QStringLiteral("visible")] = Form2->isVisible();
-    overPeak[QStringLiteral("x")] = Form2->x();
-    overPeak[QStringLiteral("y")] = Form2->y();
+    const std::optional<QPoint> overPeakAt = Form2->shownPlace();
+    overPeak[QStringLiteral("x")] = overPeakAt ? QJsonValue(overPeakAt->x()) : QJsonValue();
+    overPeak[QStringLiteral("y")] = overPeakAt ? QJsonValue(overPeakAt->y()) : QJsonValue();
     overPeak[QStringLiteral("count")] = session.overPeakCount;
     overPeak[QStringLiteral("events")] = Form2->ComboBox4->count();
 

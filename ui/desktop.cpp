@@ -18,6 +18,9 @@ QString chooseDisplayPlatform()
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
         return {};
     }
+    // Sway places the windows when asked through its IPC socket.
+    if (!qEnvironmentVariableIsEmpty("SWAYSOCK"))
+        return {};
     return QStringLiteral("sonvane: this Wayland session has no Xwayland: the compositor places the mixers, so "
                           "their saved positions, the magnet and dragging them do not work\n");
 }

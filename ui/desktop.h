@@ -11,7 +11,8 @@ class QWidget;
 // On a Wayland session with Xwayland, chooses Xwayland (before the
 // application is made): only there may a window place itself, so that saved
 // positions, the magnet and dragging by the surface work.  A platform the
-// user chose stays.  Returns what to tell the user, if anything.
+// user chose stays.  Returns what to tell the user, if anything (nothing
+// on sway, which places the windows when asked through its IPC socket).
 QString chooseDisplayPlatform();
 
 // The window manager's name as it gives it to X11 clients (empty without
@@ -24,5 +25,6 @@ std::optional<QPoint> shownPosition(const QWidget *window);
 
 // Whether the compositor places every window itself, whatever the window
 // asks (sway, weston and other tiling compositors, and Qt's own Wayland
-// platform): docking then only fights it.
+// platform): docking then only fights it, unless the compositor takes
+// commands to place them (sway's IPC, ui/swayipc.h).
 bool compositorPlacesWindows();

@@ -5,6 +5,7 @@
 #include "binding/session.h"
 
 #include "ui/smoothshow.h"
+#include "ui/swayipc.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -87,6 +88,10 @@ void TSkinWindow::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     layoutFrame();
+    // A compositor that placed the window may put it back in the middle as
+    // its size changes.
+    if (SwayIpc *ipc = SwayIpc::instance(); ipc && isVisible() && ipc->places(this))
+        ipc->placeAgain(this);
 }
 
 void TSkinWindow::makeAnimation(QColor colour)
@@ -150,12 +155,50 @@ QRect TSkinWindow::keptOnScreen(const QRect &r)
 
 void TSkinWindow::moveOnScreen(QPoint at)
 {
-    move(keptOnScreen(QRect(at, size())).topLeft());
+    const QPoint kept = keptOnScreen(QRect(at, size())).topLeft();
+    // A window the compositor places moves when it says so: asking it
+    // through the window system would put the window back in the middle.
+    if (SwayIpc *ipc = SwayIpc::instance(); ipc && ipc->places(this))
+        ipc->moveTo(this, kept);
+    else
+        move(kept);
+}
+
+std::optional<QPoint> TSkinWindow::shownPlace() const
+{
+    if (SwayIpc *ipc = SwayIpc::instance(); ipc && ipc->places(this)) {
+        const std::optional<QRect> r = ipc->shownRect(this);
+        return r ? std::optional<QPoint>(r->topLeft()) : std::nullopt;
+    }
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return std::nullopt;
+    // A compositor that places every window may have left it elsewhere than
+    // Qt asked: the X server knows where it is.
+    if (isVisible() && compositorPlacesWindows())
+        if (const std::optional<QPoint> shown = shownPosition(this))
+            return shown;
+    return pos();
+}
+
+void TSkinWindow::compositorShows(QWidget *window, QRect rect)
+{
+    // Natively Qt never learns where its window is: it is told here.  Through
+    // Xwayland the X server tells it, and a move of ours would reach the
+    // compositor as a request of its own.
+    if (window != this || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || rect.topLeft() == pos())
+        return;
+    move(rect.topLeft());
 }
 
 void TSkinWindow::moveEvent(QMoveEvent *e)
 {
     QWidget::moveEvent(e);
+    // A compositor that places the window moved it (a drag it leads, or
+    // our own request): it says where the window is now.
+    if (SwayIpc *ipc = SwayIpc::instance(); e->spontaneous() && ipc && ipc->places(this)) {
+        ipc->refresh();
+        return;
+    }
     // Only the window system's own moves while it takes the window in, just
     // after it shows: ours are where we put the window, and a drag's
     // moves may lag behind at the window manager.
@@ -196,6 +239,12 @@ void TSkinWindow::showEvent(QShowEvent *e)
             placeFirstTime();
     }
     moveOnScreen(pos());
+    // Where the compositor places every window, it is asked to float this
+    // one at its own size, where it belongs.
+    if (SwayIpc *ipc = SwayIpc::instance()) {
+        connect(ipc, &SwayIpc::shown, this, &TSkinWindow::compositorShows, Qt::UniqueConnection);
+        ipc->place(this, pos(), size());
+    }
     QWidget::showEvent(e);
 }
 
@@ -204,7 +253,8 @@ void TSkinWindow::showEvent(QShowEvent *e)
 // past the drag distance with the button held moves the window, so a plain
 // click never leaves the window following the pointer.  The window moves
 // itself rather than asking the window manager, which may take over the
-// pointer after the button is already up.
+// pointer after the button is already up; where the compositor places the
+// windows, it moves it when asked through its IPC, following the pointer.
 void TSkinWindow::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)
@@ -212,6 +262,8 @@ void TSkinWindow::mousePressEvent(QMouseEvent *e)
     dragState = DragState::Pressed;
     pressPoint = e->globalPosition().toPoint();
     dragOffset = pressPoint - pos();
+    pressLocal = e->position().toPoint();
+    pressPlace = shownPlace().value_or(pos());
 }
 
 void TSkinWindow::mouseMoveEvent(QMouseEvent *e)
@@ -222,31 +274,53 @@ void TSkinWindow::mouseMoveEvent(QMouseEvent *e)
         dragState = DragState::Idle;
         return;
     }
-    const QPoint global = e->globalPosition().toPoint();
+    SwayIpc *ipc = SwayIpc::instance();
+    const bool placed = ipc && ipc->places(this);
+    const bool native = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const QPoint moved = e->position().toPoint() - pressLocal;
     if (dragState == DragState::Pressed) {
-        if ((global - pressPoint).manhattanLength() < QApplication::startDragDistance())
+        if (moved.manhattanLength() < QApplication::startDragDistance())
             return;
         dragState = DragState::Moving;
-        // Where a window cannot place itself (Wayland), the compositor moves it.
-        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && windowHandle()
-            && windowHandle()->startSystemMove()) {
+        // Where a window cannot place itself (Wayland) and nothing else
+        // places it, the compositor moves it.
+        if (!placed && native && windowHandle() && windowHandle()->startSystemMove()) {
             dragState = DragState::Idle;
             return;
         }
     }
-    moveOnScreen(global - dragOffset);
+    // While the button is held, sway gives the pointer relative to where
+    // the window was at the press, however far it has moved since: the
+    // window goes where it was, moved as far as the pointer.  Through
+    // Xwayland the X server adds that to where the window is now and keeps
+    // the sum on the screen, which loses the way back when the window has
+    // moved towards an edge: there the window goes when the button is
+    // released.  Elsewhere the pointer's place on the screen leads.
+    if (placed) {
+        if (native)
+            moveOnScreen(pressPlace + moved);
+    } else
+        moveOnScreen(e->globalPosition().toPoint() - dragOffset);
 }
 
 void TSkinWindow::mouseReleaseEvent(QMouseEvent *e)
 {
     lastPressMoved = dragState == DragState::Moving;
     dragState = DragState::Idle;
+    if (SwayIpc *ipc = SwayIpc::instance(); lastPressMoved && ipc && ipc->places(this)) {
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            moveOnScreen(pressPlace + e->position().toPoint() - pressLocal);
+        // Where the drag ended, as the compositor has it.
+        ipc->refresh();
+    }
     QWidget::mouseReleaseEvent(e);
 }
 
 void TSkinWindow::hideEvent(QHideEvent *e)
 {
     dragState = DragState::Idle;
+    if (SwayIpc *ipc = SwayIpc::instance())
+        ipc->forget(this);
     QWidget::hideEvent(e);
 }
 

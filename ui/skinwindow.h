@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QMenu;
 struct Session;
@@ -56,8 +57,13 @@ public:
     // A window rectangle moved, as little as it takes, to lie whole on the
     // available area of the screen it is most on (or nearest to).
     static QRect keptOnScreen(const QRect &r);
-    // Moves the window to `at`, kept on screen.
+    // Moves the window to `at`, kept on screen: itself, or through the
+    // compositor where that places the window.
     void moveOnScreen(QPoint at);
+    // Where the window shows, as the window system last said: none where
+    // it never says (a native Wayland window the compositor places alone),
+    // nor while the compositor has yet to tell.
+    std::optional<QPoint> shownPlace() const;
     // Where a window first shows without a saved position; the base centres
     // it on the screen.
     virtual void placeFirstTime();
@@ -88,6 +94,8 @@ protected:
     void moveEvent(QMoveEvent *e) override;
 
 private:
+    // The compositor told where it has the window.
+    void compositorShows(QWidget *window, QRect rect);
     // A window manager that takes a window in while it is being shown or
     // hidden may leave Qt with a position the window is not at: the one the
     // X server gives is taken again once the moves settle.
@@ -102,5 +110,7 @@ private:
     bool lastPressMoved = false;
     QPoint pressPoint;
     QPoint dragOffset;
+    QPoint pressLocal; // the press in the window
+    QPoint pressPlace; // where the window showed at the press
     int frameTopHeight = 0, frameBottomHeight = 0, frameSideWidth = 0;
 };

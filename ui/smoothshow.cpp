@@ -1,5 +1,7 @@
 #include "ui/smoothshow.h"
 
+#include "ui/desktop.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -28,6 +30,12 @@ void TSmoothShow::run()
 {
     if (!Enabled)
         return;
+    // Where the compositor places every window, the rectangle would be a
+    // window of its own, tiled or put in the middle: no animation there.
+    if (compositorPlacesWindows()) {
+        Enabled = false;
+        return;
+    }
     target = window->frameGeometry();
     FStep = 0;
     timer->start();

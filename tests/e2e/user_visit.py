@@ -128,15 +128,18 @@ def start():
     return proc, icons
 
 
-def menu_item(icon, downs):
-    """Opens the tray menu on an icon and chooses the item `downs` steps down."""
+def menu_item(icon, name):
+    """Opens the tray menu on an icon and clicks its item `name` where the
+    menu shows it."""
     click(*icon, button=3)
-    wait_for("the menu opens", lambda r: r["state"]["menu"])
-    for _ in range(downs):
-        xdo("key", "Down")
-        time.sleep(0.05)
-    shot("menu-%d" % downs)
-    xdo("key", "Return")
+
+    def item(r):
+        return next((i for i in r["menus"]["tray"] if i["name"] == name and "rect" in i), None)
+    r = wait_for("the menu opens with %s" % name, lambda r: r["state"]["menu"] and item(r))
+    shot("menu-" + name)
+    x, y, w, h = item(r)["rect"]
+    xdo("mousemove", x + w // 2, y + h // 2)
+    xdo("click", 1)
     wait_for("the menu closes", lambda r: not r["state"]["menu"])
 
 
@@ -262,9 +265,8 @@ click(*play_icon)
 r = wait_for("and shows it again", lambda r: r["playback"]["visible"])
 time.sleep(0.6)
 
-# Save from the tray menu (items: card, Looks, magnet, volume keys, volume
-# as a notification, channels, quit, save).
-menu_item(rec_icon, 8)
+# Save from the tray menu.
+menu_item(rec_icon, "save")
 shot("04-saved")
 answer("Your new configuration is saved...", "Return")
 wait_for("the message goes", lambda r: r["state"]["message"] == "")
@@ -273,7 +275,7 @@ check("the configuration file is written", os.path.exists(conf))
 
 # Quit from the menu without saving again, start again, and find the
 # mixers where they were.
-menu_item(rec_icon, 7)
+menu_item(rec_icon, "Quit1")
 answer("Do you want to save your configuration before exit?", "n")
 try:
     proc.wait(timeout=e2e.DEADLINE)
