@@ -209,10 +209,11 @@ void TForm1::optionsClick()
         rec->move(rec->x(), value);
 
     // Line 8: the volume keys (on unless "0"), the volume as a desktop
-    // notification (off unless "1").
+    // notification (off unless "1"), volumes above 100 % (off unless "1").
     const QByteArray later = line(8);
     rec->volumeKeysItem->setChecked(flag(later, 0));
     rec->notifyItem->setChecked(later.size() > 1 && later.at(1) == '1');
+    rec->aboveFullItem->setChecked(later.size() > 2 && later.at(2) == '1');
 
     // What could be read applies; the file itself is kept aside at the next
     // save, so that nothing of it is lost.
@@ -319,7 +320,7 @@ bool saveConfiguration(QString &error)
     out += "\r\n";
     for (int v : {Form1->x(), Form1->y(), rec->x(), rec->y()})
         out += QByteArray::number(v) + "\r\n";
-    for (QAction *a : {rec->volumeKeysItem, rec->notifyItem})
+    for (QAction *a : {rec->volumeKeysItem, rec->notifyItem, rec->aboveFullItem})
         out += a->isChecked() ? '1' : '0';
     out += "\r\n";
 

@@ -143,6 +143,7 @@ TEST_F(Configuration, NoFileMeansDefaults)
     EXPECT_EQ(options(), "1111");
     EXPECT_TRUE(rec->volumeKeysItem->isChecked());
     EXPECT_FALSE(rec->notifyItem->isChecked());
+    EXPECT_FALSE(rec->aboveFullItem->isChecked());
     EXPECT_TRUE(Form1->centred);
     EXPECT_EQ(Form1->y(), 218);
     EXPECT_EQ(rec->y(), 308);
@@ -164,11 +165,12 @@ TEST_F(Configuration, SaveAndReadBack)
     rec->move(0, 500);
     rec->volumeKeysItem->setChecked(false);
     rec->notifyItem->setChecked(true);
+    UserInput::choose(rec->PopupMenu, rec->aboveFullItem);
     UserInput::choose(rec->PopupMenu, rec->save);
     EXPECT_EQ(messages.texts, std::vector<QString>{"Your new configuration is saved..."});
     EXPECT_TRUE(Form1->topMost());
     EXPECT_EQ(readConfig(),
-              "My header\r\n0111111111111" "1011111111\r\n0010\r\n-12\r\n40\r\n0\r\n500\r\n01\r\n");
+              "My header\r\n0111111111111" "1011111111\r\n0010\r\n-12\r\n40\r\n0\r\n500\r\n011\r\n");
     destroyWindows();
 
     messages.texts.clear();
@@ -178,6 +180,7 @@ TEST_F(Configuration, SaveAndReadBack)
     EXPECT_EQ(options(), "0010");
     EXPECT_FALSE(rec->volumeKeysItem->isChecked());
     EXPECT_TRUE(rec->notifyItem->isChecked());
+    EXPECT_TRUE(rec->aboveFullItem->isChecked());
     EXPECT_EQ(Form1->pos(), QPoint(-12, 40));
     EXPECT_TRUE(rec->centred) << "a window saved at Left 0 comes back centred";
     EXPECT_EQ(configHeader, "My header");

@@ -29,15 +29,21 @@ TOsd::TOsd(QWidget *parent)
     connect(hideTimer, &QTimer::timeout, this, &QWidget::hide);
 }
 
+QString TOsd::valueText(int v)
+{
+    return v > 99 ? QCoreApplication::translate("OSD", "%1 %").arg(v) : QString::number(v);
+}
+
 QString TOsd::text() const
 {
-    return muted ? QStringLiteral("%1: %2, muted").arg(name).arg(value) : QStringLiteral("%1: %2").arg(name).arg(value);
+    return muted ? QStringLiteral("%1: %2, muted").arg(name, valueText(value))
+                 : QStringLiteral("%1: %2").arg(name, valueText(value));
 }
 
 void TOsd::showValue(const QString &n, int v, bool m, bool b, bool c)
 {
     name = n;
-    value = std::clamp(v, 0, 99);
+    value = std::clamp(v, 0, 150);
     muted = m;
     black = b;
     colored = c;
@@ -84,14 +90,14 @@ void TOsd::paintEvent(QPaintEvent *)
     f.setBold(true);
     p.setFont(f);
     p.setPen(ink);
-    const QString caption = muted ? QCoreApplication::translate("OSD", "mute") : QString::number(value);
+    const QString caption = muted ? QCoreApplication::translate("OSD", "mute") : valueText(value);
     p.drawText(QRect(left, Border + 4, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(name, Qt::ElideRight, right - left - 40));
     p.drawText(QRect(left, Border + 4, right - left, 18), Qt::AlignRight | Qt::AlignVCenter, caption);
 
     // The value as a row of the meters' lamps: green, then yellow, then red.
     const int ledWidth = (right - left) / Leds;
-    const int lit = muted ? 0 : (value * Leds + 98) / 99;
+    const int lit = muted ? 0 : std::min(Leds, (value * Leds + 98) / 99);
     for (int i = 0; i < Leds; ++i) {
         const QString lamp = i < Leds * 7 / 10 ? QStringLiteral("ledg")
                              : i < Leds * 9 / 10 ? QStringLiteral("ledy")

@@ -13,11 +13,14 @@ class TOsd : public QWidget
 public:
     explicit TOsd(QWidget *parent = nullptr);
 
-    // Shows `name` at `value` (0..99), muted or not, in the looks' colours
+    // Shows `name` at `value` (0..99, or a percent up to 150 past full
+    // scale), muted or not, in the looks' colours
     // (black or white, coloured or silver borders), centred low on the
     // screen under the pointer, for about 1.5 s.
     void showValue(const QString &name, int value, bool muted, bool black, bool colored);
     QString text() const;
+    // A value as shown: 0..99 as is, above that as a percent ("130 %").
+    static QString valueText(int value);
 
 protected:
     void paintEvent(QPaintEvent *e) override;

@@ -39,6 +39,7 @@ public:
     QAction *magnet = nullptr; // "Magnet between the mixers"
     QAction *volumeKeysItem = nullptr; // "Volume keys"
     QAction *notifyItem = nullptr;     // the volume as a desktop notification
+    QAction *aboveFullItem = nullptr;  // "Allow volume above 100 %"
     QAction *chanel = nullptr; // "Visible channels"
     // Without a tray, the ways back to each window (shown only then).
     QAction *showPlay = nullptr;

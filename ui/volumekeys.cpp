@@ -298,7 +298,7 @@ void TForm1::showVolume(TMixerWindow *window, int s)
 {
     Strip &strip = window->strip(s);
     const QString name = strip.nameLabel->text().trimmed();
-    const int value = VolumeScale::editNumber(strip.mainEdit->text());
+    const int value = strip.mainEdit->number();
     const bool muted = strip.mute->Color() != clSilver;
     Trec *rec = recordingMixer();
     if (rec->notifyItem->isChecked()) {
@@ -307,7 +307,7 @@ void TForm1::showVolume(TMixerWindow *window, int s)
                                      QStringLiteral("org.freedesktop.Notifications"));
         if (notifications.isValid()) {
             const QString body =
-                muted ? QCoreApplication::translate("Tray", "%1, muted").arg(value) : QString::number(value);
+                muted ? QCoreApplication::translate("Tray", "%1, muted").arg(value) : TOsd::valueText(value);
             QDBusReply<uint32_t> id = notifications.call(
                 QStringLiteral("Notify"), QStringLiteral("Sonvane"), lastNotification, QStringLiteral("audio-volume-medium"),
                 name, body, QStringList(), QVariantMap{{QStringLiteral("transient"), true}}, 1500);
