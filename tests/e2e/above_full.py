@@ -4,7 +4,8 @@ the tray icon's wheel stops the output at 100 %, and an application another
 program set to 130 % keeps it when Sonvane reads it and when its strip
 mutes and unmutes it.  With "Allow volume above 100 %" checked in the menu
 the wheel goes on up to 150 %, the strip shows "++" with the percent as its
-hint, and the on-screen display shows the percent.
+hint, the cursor's track reaches 150 % at its top, and the on-screen
+display shows the percent.
 
     tests/e2e/run.sh above_full.py path/to/sonvane pulseaudio|pipewire
 """
@@ -109,6 +110,19 @@ try:
                     and strip(r, "One")["widgets"]["mainEdit"].get("hint", "").startswith("150 %"))
     steps.check("the master shows ++ with 150 % as its hint", r is not None)
     steps.check("and stays there", sink_volume("one") == 150)
+
+    # Alpha's cursor, at 130 % a little below the top of its track now,
+    # dragged up past the top.
+    cursor = strip(r, "Alpha")["widgets"]["leftCursor"]
+    x = r["playback"]["x"] + cursor["windowX"] + cursor["width"] // 2
+    y = r["playback"]["y"] + cursor["windowY"] + cursor["height"] // 2
+    steps.check("Alpha's cursor sits below the top of its track at 130 %", 0 < cursor["y"] < 17)
+    xdo("mousemove", x, y)
+    xdo("mousedown", 1)
+    steps.check("a press on it starts a drag", report_when(BIN, lambda r: r["state"]["busyState"] == 2) is not None)
+    xdo("mousemove", x, y - 30)
+    xdo("mouseup", 1)
+    steps.check("dragged to the top it takes Alpha to 150 %", until(lambda: stream("Alpha")[1] == 150))
     steps.check("Sonvane still runs", proc.poll() is None)
 finally:
     steps.end(proc, server)
