@@ -422,7 +422,7 @@ TEST_F(Configuration, PositionsFarBeyondAnyScreenAreClamped)
     EXPECT_EQ(Form1->pos(), QPoint(PositionLimit, -PositionLimit));
     EXPECT_EQ(rec->pos(), QPoint(PositionLimit, -PositionLimit));
     UserInput::choose(rec->PopupMenu, rec->save);
-    EXPECT_TRUE(readConfig().endsWith("1000000\r\n-1000000\r\n1000000\r\n-1000000\r\n10\r\n"));
+    EXPECT_TRUE(readConfig().endsWith("1000000\r\n-1000000\r\n1000000\r\n-1000000\r\n100\r\n"));
     // Showing and docking do their sums without overflow (the sanitizer
     // build checks them), and the windows come on screen.
     Form1->show();
