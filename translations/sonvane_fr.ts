@@ -613,7 +613,8 @@ Plays on %1; a right click chooses another output.</source>
 Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
     </message>
     <message>
-        <location filename="../ui/widgets.cpp" line="+152"/>
+        <location filename="../ui/accessible.cpp" line="+307"/>
+        <location filename="../ui/widgets.cpp" line="+159"/>
         <source>%1 %</source>
         <translation>%1 %</translation>
     </message>

@@ -93,6 +93,13 @@ TMaskEdit::TMaskEdit(QWidget *parent, const char *name, QRect geometry) : QLineE
     setContextMenuPolicy(Qt::NoContextMenu);
     // Focus comes with a click, not with the window's activation.
     setFocusPolicy(Qt::ClickFocus);
+    // A number typed over "++" ends the value behind it, and its hint.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (FOver > 0 && t != VolumeScale::overText()) {
+            FOver = 0;
+            setToolTip(FHint);
+        }
+    });
 }
 
 void TMaskEdit::setText2(const QString &t)
