@@ -8,6 +8,7 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/rec.h"
+#include "ui/volumekeys.h"
 #include "ui/widgets.h"
 
 #include <QAction>
@@ -137,9 +138,18 @@ QString shapeFault(const QByteArray &data, const QList<QByteArray> &lines)
 
 QString configDamage;
 
+namespace {
+// What line 8 holds past what this version reads: flags after its two, and
+// fields after the output's key.  Written back as they were.
+QByteArray laterFlags;
+QByteArray laterFields;
+} // namespace
+
 void TForm1::optionsClick()
 {
     configDamage.clear();
+    laterFlags.clear();
+    laterFields.clear();
     const QString path = configPath();
     QFile file;
     QString error;
@@ -209,11 +219,28 @@ void TForm1::optionsClick()
         rec->move(rec->x(), value);
 
     // Line 8: the volume keys (on unless "0"), the volume as a desktop
-    // notification (off unless "1"), volumes above 100 % (off unless "1").
+    // notification (off unless "1"), volumes above 100 % (off unless "1");
+    // then, after a blank each, the volume
+    // keys' step in percent and the next output's key.  A value that cannot
+    // be read gives the default; flags and fields past ours are kept for
+    // the next save.
     const QByteArray later = line(8);
-    rec->volumeKeysItem->setChecked(flag(later, 0));
-    rec->notifyItem->setChecked(later.size() > 1 && later.at(1) == '1');
-    rec->aboveFullItem->setChecked(later.size() > 2 && later.at(2) == '1');
+    const QList<QByteArray> fields = later.split(' ');
+    const QByteArray flags = fields.value(0);
+    rec->volumeKeysItem->setChecked(flag(flags, 0));
+    rec->notifyItem->setChecked(flags.size() > 1 && flags.at(1) == '1');
+    rec->aboveFullItem->setChecked(flags.size() > 2 && flags.at(2) == '1');
+    laterFlags = flags.mid(3);
+    bool number = false;
+    const int step = fields.value(1).toInt(&number);
+    rec->setVolumeKeyStep(number && step >= 1 && step <= 100 ? step : Trec::DefaultKeyStep);
+    const QString key = QString::fromLatin1(fields.value(2));
+    rec->setOutputKey(key == QLatin1String("none") || shortcutNamed(key).valid() ? key : Trec::DefaultOutputKey);
+    qsizetype blank = -1;
+    for (int n = 0; n < 3; ++n)
+        if ((blank = later.indexOf(' ', blank + 1)) < 0)
+            break;
+    laterFields = blank >= 0 ? later.mid(blank + 1) : QByteArray();
 
     // What could be read applies; the file itself is kept aside at the next
     // save, so that nothing of it is lost.
@@ -322,6 +349,9 @@ bool saveConfiguration(QString &error)
         out += QByteArray::number(v) + "\r\n";
     for (QAction *a : {rec->volumeKeysItem, rec->notifyItem, rec->aboveFullItem})
         out += a->isChecked() ? '1' : '0';
+    out += laterFlags + ' ' + QByteArray::number(rec->volumeKeyStep) + ' ' + rec->outputKey.toLatin1();
+    if (!laterFields.isEmpty())
+        out += ' ' + laterFields;
     out += "\r\n";
 
     // Unbuffered, so that a short write is seen here and the old file stays.

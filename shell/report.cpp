@@ -164,6 +164,8 @@ QJsonArray describeMenu(QMenu *menu)
         item[QStringLiteral("caption")] = shownCaption(a->text());
         item[QStringLiteral("checked")] = a->isChecked();
         item[QStringLiteral("enabled")] = a->isEnabled();
+        if (a->menu())
+            item[QStringLiteral("items")] = describeMenu(a->menu());
         if (menu->isVisible()) {
             const QRect r(menu->mapToGlobal(menu->actionGeometry(a).topLeft()), menu->actionGeometry(a).size());
             item[QStringLiteral("rect")] = QJsonArray{r.x(), r.y(), r.width(), r.height()};
@@ -201,6 +203,7 @@ QJsonObject makeReport()
     state[QStringLiteral("splash")] = Form3 && Form3->isVisible();
     state[QStringLiteral("menu")] = rec->PopupMenu->isVisible();
     state[QStringLiteral("osd")] = Form1->osd->isVisible() ? Form1->osd->text() : QString();
+    state[QStringLiteral("osdPicture")] = Form1->osd->isVisible() ? Form1->osd->picture() : QString();
     state[QStringLiteral("volumeKeys")] = QJsonArray::fromStringList(Form1->volumeKeys->held());
     state[QStringLiteral("trayClickPending")] = Form1->TrayIconF1->clickPending() || rec->TrayIconF1->clickPending();
     state[QStringLiteral("focus")] = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();

@@ -9,6 +9,7 @@
 #include "ui/form2.h"
 #include "ui/form4.h"
 #include "ui/rec.h"
+#include "ui/volumekeys.h"
 #include "ui/widgets.h"
 
 #include <QAction>
@@ -170,7 +171,7 @@ TEST_F(Configuration, SaveAndReadBack)
     EXPECT_EQ(messages.texts, std::vector<QString>{"Your new configuration is saved..."});
     EXPECT_TRUE(Form1->topMost());
     EXPECT_EQ(readConfig(),
-              "My header\r\n0111111111111" "1011111111\r\n0010\r\n-12\r\n40\r\n0\r\n500\r\n011\r\n");
+              "My header\r\n0111111111111" "1011111111\r\n0010\r\n-12\r\n40\r\n0\r\n500\r\n011 5 Super+F12\r\n");
     destroyWindows();
 
     messages.texts.clear();
@@ -184,6 +185,89 @@ TEST_F(Configuration, SaveAndReadBack)
     EXPECT_EQ(Form1->pos(), QPoint(-12, 40));
     EXPECT_TRUE(rec->centred) << "a window saved at Left 0 comes back centred";
     EXPECT_EQ(configHeader, "My header");
+}
+
+// Line 8 holds the volume keys' step and the next output's key after its
+// two flags: a file written before they came reads with their defaults, a
+// value that cannot be read gives the default, and what a later version
+// wrote past them is written back as it was.
+TEST_F(Configuration, TheEighthLineKeepsTheVolumeKeysChoices)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray line8;
+        bool keys, notify, above;
+        int step;
+        const char *outputKey;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"seven lines", "", true, false, false, 5, "Super+F12", "100 5 Super+F12"},
+        {"two flags, as written before", "01", false, true, false, 5, "Super+F12", "010 5 Super+F12"},
+        {"volumes above 100 %", "011", false, true, true, 5, "Super+F12", "011 5 Super+F12"},
+        {"every field", "11 10 Super+O", true, true, false, 10, "Super+O", "110 10 Super+O"},
+        {"a step the menu lacks, no key", "10 3 none", true, false, false, 3, "none", "100 3 none"},
+        {"values that cannot be read", "11 0 Hyper+F12", true, true, false, 5, "Super+F12", "110 5 Super+F12"},
+        {"no number", "11 x Super+F11", true, true, false, 5, "Super+F11", "110 5 Super+F11"},
+        {"what came later is kept", "11011 2 Ctrl+Alt+F9 7 more", true, true, false, 2, "Ctrl+Alt+F9",
+         "11011 2 Ctrl+Alt+F9 7 more"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray file = "h\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+        if (!c.line8.isEmpty())
+            file += c.line8 + "\r\n";
+        writeConfig(file);
+        driver = installCards({layoutCard({})});
+        session.reset();
+        createWindows();
+        EXPECT_TRUE(messages.texts.empty());
+        EXPECT_EQ(rec->volumeKeysItem->isChecked(), c.keys);
+        EXPECT_EQ(rec->notifyItem->isChecked(), c.notify);
+        EXPECT_EQ(rec->aboveFullItem->isChecked(), c.above);
+        EXPECT_EQ(rec->volumeKeyStep, c.step);
+        EXPECT_EQ(rec->outputKey, QLatin1String(c.outputKey));
+        QString error;
+        EXPECT_TRUE(saveConfiguration(error)) << error.toStdString();
+        EXPECT_EQ(readConfig().split('\n').value(7).trimmed(), c.saved);
+        destroyWindows();
+    }
+}
+
+TEST(ShortcutKeys, NamesReadAsKeysWithTheirModifiers)
+{
+    struct Case
+    {
+        const char *name;
+        uint32_t keysym;
+        uint16_t mods;
+        int qtKey;
+    };
+    const Case cases[] = {
+        {"Super+F12", 0xFFC9, 0x40, int(Qt::META) | Qt::Key_F12},
+        {"Shift+Super+F1", 0xFFBE, 0x41, int(Qt::SHIFT) | int(Qt::META) | Qt::Key_F1},
+        {"Ctrl+Alt+O", 'o', 0x0C, int(Qt::CTRL) | int(Qt::ALT) | Qt::Key_O},
+        {"F24", 0xFFD5, 0, Qt::Key_F24},
+        {"Super+7", '7', 0x40, int(Qt::META) | Qt::Key_7},
+        {"none", 0, 0, 0},
+        {"Super+F25", 0, 0, 0},
+        {"Super+F012", 0, 0, 0},
+        {"Hyper+F12", 0, 0, 0},
+        {"Super+Super+F12", 0, 0, 0},
+        {"Super+", 0, 0, 0},
+        {"", 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShortcutKey k = shortcutNamed(QLatin1String(c.name));
+        EXPECT_EQ(k.valid(), c.keysym != 0);
+        EXPECT_EQ(k.keysym, c.keysym);
+        if (k.valid()) {
+            EXPECT_EQ(k.mods, c.mods);
+            EXPECT_EQ(k.qtKey, c.qtKey);
+        }
+    }
 }
 
 // The check marks of the strips past the design's follow its 23 flags on
@@ -422,7 +506,7 @@ TEST_F(Configuration, PositionsFarBeyondAnyScreenAreClamped)
     EXPECT_EQ(Form1->pos(), QPoint(PositionLimit, -PositionLimit));
     EXPECT_EQ(rec->pos(), QPoint(PositionLimit, -PositionLimit));
     UserInput::choose(rec->PopupMenu, rec->save);
-    EXPECT_TRUE(readConfig().endsWith("1000000\r\n-1000000\r\n1000000\r\n-1000000\r\n100\r\n"));
+    EXPECT_TRUE(readConfig().endsWith("1000000\r\n-1000000\r\n1000000\r\n-1000000\r\n100 5 Super+F12\r\n"));
     // Showing and docking do their sums without overflow (the sanitizer
     // build checks them), and the windows come on screen.
     Form1->show();

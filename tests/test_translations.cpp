@@ -2,7 +2,9 @@
 // and found where a run from the build looks for them.
 
 #include "helpers.h"
+#include "mixer/drivers/pulsemapping.h"
 #include "shell/entry.h"
+#include "ui/form2.h"
 #include "ui/panel.h"
 
 #include <QApplication>
@@ -107,6 +109,36 @@ TEST(Translations, EnglishKeepsTheSourceTexts)
     EXPECT_EQ(QCoreApplication::translate("Strip", "mute"), QStringLiteral("mute"));
     EXPECT_EQ(QCoreApplication::translate("Messages", "Sonvane is already loaded..."),
               QStringLiteral("Sonvane is already loaded..."));
+    removeTranslators();
+}
+
+// Texts that stayed English in another language: the over-peak list's
+// "at", and the sound server's own name for a mute, which is its hint.
+TEST(Translations, TheListAndTheServersMuteSpeakGerman)
+{
+    ASSERT_GE(installTranslations(QLocale(QLocale::German, QLocale::Germany), {QStringLiteral(SONVANE_BUILD_TRANSLATIONS)}),
+              1);
+    const QString entry = TForm2::eventText(QStringLiteral("L "), 16);
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("L 16 am "))) << qPrintable(entry);
+    EXPECT_FALSE(entry.contains(QStringLiteral(" at "))) << qPrintable(entry);
+
+    PulseState state;
+    PulseItem output;
+    output.index = 1;
+    output.name = output.label = QStringLiteral("one");
+    output.map.channels = 1;
+    output.map.map[0] = PA_CHANNEL_POSITION_MONO;
+    pa_cvolume_set(&output.volume, 1, PA_VOLUME_NORM);
+    state.sinks = {output};
+    state.defaultSink = QStringLiteral("one");
+    const VirtualCard card = mapPulseCard("Test server", state);
+    bool named = false;
+    for (const VirtualControl &c : card.destinations.at(0).line.controls)
+        if (c.info.dwControlType == MIXERCONTROL_CONTROLTYPE_MUTE) {
+            EXPECT_STREQ(c.info.szName, "Stumm");
+            named = true;
+        }
+    EXPECT_TRUE(named);
     removeTranslators();
 }
 

@@ -87,7 +87,7 @@
 <context>
     <name>Messages</name>
     <message>
-        <location filename="../shell/config.cpp" line="+123"/>
+        <location filename="../shell/config.cpp" line="+124"/>
         <source>it holds binary data (byte %1 at offset %2)</source>
         <translation>sie enthält Binärdaten (Byte %1 an Position %2)</translation>
     </message>
@@ -102,7 +102,7 @@
         <translation>sie hat mehr als %1 Zeilen</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+28"/>
         <source>Cannot read %1: %2</source>
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
@@ -117,7 +117,7 @@
         <translation>Lesen abgebrochen: %1</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+79"/>
         <source>The configuration file %1 could not be read whole: %2. The settings read from it apply; the next save keeps the file as %3 before it writes a new one.</source>
         <translation>Die Konfigurationsdatei %1 konnte nicht vollständig gelesen werden: %2. Die gelesenen Einstellungen gelten; beim nächsten Speichern wird die Datei als %3 aufbewahrt, bevor eine neue geschrieben wird.</translation>
     </message>
@@ -142,7 +142,7 @@
         <translation>Die alte Konfiguration kann nicht als %1 aufbewahrt werden: %2; %3 bleibt unverändert</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+29"/>
         <location line="+5"/>
         <source>Cannot save %1: %2</source>
         <translation>%1 kann nicht gespeichert werden: %2</translation>
@@ -210,9 +210,19 @@
         <translation>%1 %</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+95"/>
         <source>mute</source>
         <translation>Stumm</translation>
+    </message>
+    <message>
+        <location filename="../ui/volumekeys.cpp" line="+435"/>
+        <source>Output</source>
+        <translation>Ausgang</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input</source>
+        <translation>Eingang</translation>
     </message>
 </context>
 <context>
@@ -304,7 +314,7 @@
 <context>
     <name>RecMixer</name>
     <message>
-        <location filename="../ui/rec.cpp" line="+32"/>
+        <location filename="../ui/rec.cpp" line="+33"/>
         <source>Capvane by Tarkel</source>
         <translation>Capvane von Tarkel</translation>
     </message>
@@ -374,7 +384,27 @@
         <translation>Lautstärketasten</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
+        <source>Volume keys step</source>
+        <translation>Schrittweite der Lautstärketasten</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Next output key (with Shift: input)</source>
+        <translation>Taste für den nächsten Ausgang (mit Umschalt: Eingang)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Volume as a desktop notification</source>
         <translation>Lautstärke als Desktop-Benachrichtigung</translation>
     </message>
@@ -404,7 +434,7 @@
         <translation>Aussteuerungsanzeige</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+15"/>
         <source>Terminate Sonvane and Quit</source>
         <translation>Sonvane beenden</translation>
     </message>
@@ -632,7 +662,7 @@ Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
         <translation>Möchten Sie Ihre Einstellungen vor dem Beenden speichern?</translation>
     </message>
     <message>
-        <location filename="../ui/volumekeys.cpp" line="+310"/>
+        <location filename="../ui/volumekeys.cpp" line="+34"/>
         <source>%1, muted</source>
         <translation>%1, stumm</translation>
     </message>

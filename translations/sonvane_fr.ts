@@ -87,7 +87,7 @@
 <context>
     <name>Messages</name>
     <message>
-        <location filename="../shell/config.cpp" line="+123"/>
+        <location filename="../shell/config.cpp" line="+124"/>
         <source>it holds binary data (byte %1 at offset %2)</source>
         <translation>il contient des données binaires (octet %1 à la position %2)</translation>
     </message>
@@ -102,7 +102,7 @@
         <translation>il a plus de %1 lignes</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+28"/>
         <source>Cannot read %1: %2</source>
         <translation>Impossible de lire %1 : %2</translation>
     </message>
@@ -117,7 +117,7 @@
         <translation>lecture interrompue : %1</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+79"/>
         <source>The configuration file %1 could not be read whole: %2. The settings read from it apply; the next save keeps the file as %3 before it writes a new one.</source>
         <translation>Le fichier de configuration %1 n&apos;a pas pu être lu en entier : %2. Les réglages lus s&apos;appliquent ; le prochain enregistrement conservera le fichier sous %3 avant d&apos;en écrire un nouveau.</translation>
     </message>
@@ -142,7 +142,7 @@
         <translation>Impossible de garder l’ancienne configuration sous %1 : %2 ; %3 est laissé tel quel</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+29"/>
         <location line="+5"/>
         <source>Cannot save %1: %2</source>
         <translation>Impossible d’enregistrer %1 : %2</translation>
@@ -210,9 +210,19 @@
         <translation>%1 %</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+95"/>
         <source>mute</source>
         <translation>Sourdine</translation>
+    </message>
+    <message>
+        <location filename="../ui/volumekeys.cpp" line="+435"/>
+        <source>Output</source>
+        <translation>Sortie</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Input</source>
+        <translation>Entrée</translation>
     </message>
 </context>
 <context>
@@ -304,7 +314,7 @@
 <context>
     <name>RecMixer</name>
     <message>
-        <location filename="../ui/rec.cpp" line="+32"/>
+        <location filename="../ui/rec.cpp" line="+33"/>
         <source>Capvane by Tarkel</source>
         <translation>Capvane par Tarkel</translation>
     </message>
@@ -374,7 +384,27 @@
         <translation>Touches de volume</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+2"/>
+        <source>Volume keys step</source>
+        <translation>Pas des touches de volume</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Next output key (with Shift: input)</source>
+        <translation>Touche de la sortie suivante (avec Maj : entrée)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Volume as a desktop notification</source>
         <translation>Volume en notification du bureau</translation>
     </message>
@@ -404,7 +434,7 @@
         <translation>VU-mètre</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+15"/>
         <source>Terminate Sonvane and Quit</source>
         <translation>Arrêter Sonvane et quitter</translation>
     </message>
@@ -632,7 +662,7 @@ Joue sur %1 ; un clic droit choisit une autre sortie.</translation>
         <translation>Voulez-vous enregistrer votre configuration avant de quitter ?</translation>
     </message>
     <message>
-        <location filename="../ui/volumekeys.cpp" line="+310"/>
+        <location filename="../ui/volumekeys.cpp" line="+34"/>
         <source>%1, muted</source>
         <translation>%1, en sourdine</translation>
     </message>

@@ -5,7 +5,9 @@
 #include "binding/strip.h"
 #include "mixer/drivers/mixerdriver.h"
 #include "ui/mixerwindow.h"
+#include "ui/volumekeys.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <functional>
@@ -28,8 +30,6 @@ class TForm2;
 class TForm4;
 class TOsd;
 class TTrayIcon;
-class TVolumeKeys;
-enum class VolumeKey;
 
 class TForm1 : public TMixerWindow
 {
@@ -149,6 +149,18 @@ public:
     void TrayIconF1MiddleClick();
     // The keyboard's volume keys: a step, mute, or the recording mute.
     void volumeKey(VolumeKey key);
+    // Raises (1) or lowers (-1) the master by the step the menu chose, in
+    // percent of the whole.
+    void keyStep(int direction);
+    // Makes the next output (or input) the sound server offers the default,
+    // with the applications on it, and shows its name.
+    void nextEndpoint(bool output);
+    struct ChosenEndpoint
+    {
+        QString id;
+        QElapsedTimer when;
+    };
+    ChosenEndpoint chosenEndpoint[2]; // the last output and input chosen
     // Takes the volume keys up or lets them go, as the menu option and the
     // card (a recording master mute for the microphone key) say.
     void updateVolumeKeys();
@@ -160,6 +172,7 @@ public:
     TOsd *osd = nullptr;
     uint32_t lastNotification = 0; // replaced by the next one
     bool volumeKeysMic = false;     // the microphone key is among them
+    ShortcutKey volumeKeysOutput;   // the next output's shortcut among them
     // The playback icon shows the master's mute state in its picture and
     // its value and mute state in its tool tip.
     void showMasterState();

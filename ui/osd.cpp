@@ -36,17 +36,45 @@ QString TOsd::valueText(int v)
 
 QString TOsd::text() const
 {
+    if (!title.isEmpty())
+        return name;
     return muted ? QStringLiteral("%1: %2, muted").arg(name, valueText(value))
                  : QStringLiteral("%1: %2").arg(name, valueText(value));
 }
 
-void TOsd::showValue(const QString &n, int v, bool m, bool b, bool c)
+QString TOsd::picture() const
+{
+    if (microphone)
+        return muted ? QStringLiteral("micno") : QStringLiteral("micyes");
+    return muted ? QStringLiteral("soundnoi") : QStringLiteral("soundyesno");
+}
+
+void TOsd::showValue(const QString &n, int v, bool m, bool mic, bool b, bool c)
 {
     name = n;
+    title.clear();
     value = std::clamp(v, 0, 150);
     muted = m;
+    microphone = mic;
     black = b;
     colored = c;
+    showNow();
+}
+
+void TOsd::showDevice(const QString &n, const QString &t, bool mic, bool b, bool c)
+{
+    name = n;
+    title = t;
+    value = 0;
+    muted = false;
+    microphone = mic;
+    black = b;
+    colored = c;
+    showNow();
+}
+
+void TOsd::showNow()
+{
     setToolTip(text());
     QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
@@ -77,9 +105,8 @@ void TOsd::paintEvent(QPaintEvent *)
     p.drawPixmap(0, 0, Pictures::get(down, dpr, QSize(Border, height())));
     p.drawPixmap(width() - Border, 0, Pictures::get(down, dpr, QSize(Border, height())));
 
-    // The playback icon, sounding or muted.
-    const QPixmap icon = Pictures::get(muted ? QStringLiteral("soundnoi") : QStringLiteral("soundyesno"), dpr,
-                                       QSize(32, 32));
+    // The speaker or the microphone, sounding or muted.
+    const QPixmap icon = Pictures::get(picture(), dpr, QSize(32, 32));
     p.drawPixmap(Border + 6, (height() - 32) / 2, icon);
 
     // The name and the value.
@@ -90,6 +117,15 @@ void TOsd::paintEvent(QPaintEvent *)
     f.setBold(true);
     p.setFont(f);
     p.setPen(ink);
+    if (!title.isEmpty()) {
+        // A device: what it is above, its name large below.
+        p.drawText(QRect(left, Border + 4, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter, title);
+        f.setPixelSize(15);
+        p.setFont(f);
+        p.drawText(QRect(left, Border + 24, right - left, 28), Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(name, Qt::ElideRight, right - left));
+        return;
+    }
     const QString caption = muted ? QCoreApplication::translate("OSD", "mute") : valueText(value);
     p.drawText(QRect(left, Border + 4, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(name, Qt::ElideRight, right - left - 40));

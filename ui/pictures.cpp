@@ -237,6 +237,14 @@ void microphone(QPainter &p, QRectF r)
     p.drawLine(QPointF(r.center().x(), r.top() + r.height() * 0.75), QPointF(r.center().x(), r.bottom()));
 }
 
+// A red cross over `r`: muted.
+void crossOut(QPainter &p, QRectF r)
+{
+    p.setPen(QPen(QColor(0xd0, 0x00, 0x00), r.width() * 0.12, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomLeft());
+}
+
 // A mark in the lower right corner: shown (a filled dot) or hidden (a ring).
 void shownMark(QPainter &p, QSizeF s, bool shown)
 {
@@ -366,6 +374,11 @@ const QHash<QString, Entry> &table()
             trayBase(p, s, recTint); microphone(p, QRectF(8, 5, 16, 22)); shownMark(p, s, false); }});
         h.insert(QStringLiteral("recino"), {tray, [=](QPainter &p, QSizeF s) {
             trayBase(p, s, recTint); microphone(p, QRectF(8, 5, 16, 22)); shownMark(p, s, true); }});
+        // The on-screen display's microphone, sounding or muted.
+        h.insert(QStringLiteral("micyes"), {tray, [=](QPainter &p, QSizeF s) {
+            trayBase(p, s, recTint); microphone(p, QRectF(8, 5, 16, 22)); }});
+        h.insert(QStringLiteral("micno"), {tray, [=](QPainter &p, QSizeF s) {
+            trayBase(p, s, recTint); microphone(p, QRectF(8, 5, 16, 22)); crossOut(p, QRectF(5, 5, 22, 22)); }});
         h.insert(QStringLiteral("vui"), {tray, [=](QPainter &p, QSizeF s) {
             trayBase(p, s, vuTint); p.save(); p.translate(4, 9); meterFace(p, QSizeF(24, 14), 7, false); p.restore();
             shownMark(p, s, false); }});

@@ -10,6 +10,7 @@
 #include "ui/widgets.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -93,6 +94,31 @@ Trec::Trec(Session &session, QWidget *) : TMixerWindow("rec", session, false, 10
     });
     volumeKeysItem = item(PopupMenu, "volumeKeys", QCoreApplication::translate("RecMixer", "Volume keys"), true, true);
     connect(volumeKeysItem, &QAction::toggled, this, [this] { playbackMixer()->updateVolumeKeys(); });
+    keyStepMenu = PopupMenu->addMenu(QCoreApplication::translate("RecMixer", "Volume keys step"));
+    keyStepMenu->setObjectName(QStringLiteral("keyStep"));
+    keyStepMenu->menuAction()->setObjectName(QStringLiteral("keyStep"));
+    auto *steps = new QActionGroup(keyStepMenu);
+    for (int percent : {1, 2, 5, 10}) {
+        QAction *a = item(keyStepMenu, qPrintable(QStringLiteral("keyStep%1").arg(percent)),
+                          QCoreApplication::translate("RecMixer", "%1 %").arg(percent), true,
+                          percent == DefaultKeyStep);
+        a->setData(percent);
+        a->setActionGroup(steps);
+        connect(a, &QAction::triggered, this, [this, percent] { setVolumeKeyStep(percent); });
+    }
+    outputKeyMenu = PopupMenu->addMenu(QCoreApplication::translate("RecMixer", "Next output key (with Shift: input)"));
+    outputKeyMenu->setObjectName(QStringLiteral("outputKey"));
+    outputKeyMenu->menuAction()->setObjectName(QStringLiteral("outputKey"));
+    auto *outputKeys = new QActionGroup(outputKeyMenu);
+    for (const char *name : {"Super+F12", "Super+F11", "Super+F10", "Super+O", "none"}) {
+        const QString key = QLatin1String(name);
+        QAction *a = item(outputKeyMenu, qPrintable(QStringLiteral("outputKey:") + key),
+                          key == QLatin1String("none") ? QCoreApplication::translate("RecMixer", "None") : key, true,
+                          key == DefaultOutputKey);
+        a->setData(key);
+        a->setActionGroup(outputKeys);
+        connect(a, &QAction::triggered, this, [this, key] { setOutputKey(key); });
+    }
     notifyItem = item(PopupMenu, "notifyVolume",
                       QCoreApplication::translate("RecMixer", "Volume as a desktop notification"), true, false);
     aboveFullItem = item(PopupMenu, "aboveFull",
@@ -114,6 +140,8 @@ Trec::Trec(Session &session, QWidget *) : TMixerWindow("rec", session, false, 10
     connect(showRec, &QAction::triggered, this, [this] { TrayIconF1Click(); });
     connect(showVu, &QAction::triggered, this, [this] { overPeak->TrayIconF1Click(); });
     connect(PopupMenu, &QMenu::aboutToShow, this, [this] {
+        // A volume key another program held may be free by now.
+        playbackMixer()->volumeKeys->retry();
         const std::pair<QAction *, QWidget *> ways[] = {
             {showPlay, playbackMixer()}, {showRec, this}, {showVu, overPeak}};
         for (auto [way, window] : ways) {
@@ -142,6 +170,24 @@ Trec::Trec(Session &session, QWidget *) : TMixerWindow("rec", session, false, 10
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &Trec::Timer1Timer);
+}
+
+const QString Trec::DefaultOutputKey = QStringLiteral("Super+F12");
+
+void Trec::setVolumeKeyStep(int percent)
+{
+    volumeKeyStep = percent;
+    // A step the menu does not offer (from the configuration) checks none.
+    for (QAction *a : keyStepMenu->actions())
+        a->setChecked(a->data().toInt() == percent);
+}
+
+void Trec::setOutputKey(const QString &name)
+{
+    outputKey = name;
+    for (QAction *a : outputKeyMenu->actions())
+        a->setChecked(a->data().toString() == name);
+    playbackMixer()->updateVolumeKeys();
 }
 
 void Trec::FormCreate()

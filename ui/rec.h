@@ -38,6 +38,17 @@ public:
     QAction *WhiteRec1 = nullptr;
     QAction *magnet = nullptr; // "Magnet between the mixers"
     QAction *volumeKeysItem = nullptr; // "Volume keys"
+    // How far a volume key moves the master, in percent, and the shortcut
+    // to the next output ("Super+F12"; "none" for none), each chosen in a
+    // submenu beside "Volume keys".
+    QMenu *keyStepMenu = nullptr;
+    QMenu *outputKeyMenu = nullptr;
+    static constexpr int DefaultKeyStep = 5;
+    static const QString DefaultOutputKey;
+    int volumeKeyStep = DefaultKeyStep;
+    QString outputKey = DefaultOutputKey;
+    void setVolumeKeyStep(int percent);
+    void setOutputKey(const QString &name);
     QAction *notifyItem = nullptr;     // the volume as a desktop notification
     QAction *aboveFullItem = nullptr;  // "Allow volume above 100 %"
     QAction *chanel = nullptr; // "Visible channels"

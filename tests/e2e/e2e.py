@@ -412,20 +412,41 @@ class KeyGrabber:
         self.x11.XSync(self.display, 0)
         return self.errors == before
 
+    def release(self, name):
+        """Lets the key go, as a program that quits does."""
+        code = self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(name.encode()))
+        self.x11.XUngrabKey.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_uint, ctypes.c_ulong]
+        self.x11.XUngrabKey(self.display, code, 0, self.x11.XDefaultRootWindow(self.display))
+        self.x11.XSync(self.display, 0)
 
-def choose_tray_item(binary, name):
+
+def choose_tray_item(binary, name, submenu=None):
     """Opens the tray menu from the first icon and clicks its item `name`
-    where the menu shows it."""
+    where the menu shows it; with `submenu`, the item of that name opens
+    first and `name` is one of its items."""
     x, y, w, h = until(lambda: len(tray_icons()) >= 4 and tray_icons())[0]
     xdo("mousemove", x + w // 2, y + h // 2)
     xdo("click", 3)
 
-    def item(r):
-        return next((i for i in r["menus"]["tray"] if i["name"] == name and "rect" in i), None)
-    r = report_when(binary, lambda r: item(r) is not None)
+    def item(items, wanted):
+        return next((i for i in items if i["name"] == wanted and "rect" in i), None)
+    if submenu is not None:
+        r = report_when(binary, lambda r: item(r["menus"]["tray"], submenu) is not None)
+        if r is None:
+            return False
+        x, y, w, h = item(r["menus"]["tray"], submenu)["rect"]
+        xdo("mousemove", x + w // 2, y + h // 2)
+        xdo("click", 1)
+
+    def shown(r):
+        items = r["menus"]["tray"]
+        if submenu is not None:
+            items = next((i.get("items", []) for i in items if i["name"] == submenu), [])
+        return item(items, name)
+    r = report_when(binary, lambda r: shown(r) is not None)
     if r is None:
         return False
-    x, y, w, h = item(r)["rect"]
+    x, y, w, h = shown(r)["rect"]
     xdo("mousemove", x + w // 2, y + h // 2)
     xdo("click", 1)
     return True

@@ -47,13 +47,14 @@ try:
     steps.check("--show play gives the playback mixer the keyboard", r is not None)
 
     # Tab through the whole row, once round.
-    mutes, hidden, names = set(), [], {}
+    mutes, hidden, names, visited = set(), [], {}, set()
     focus = r["state"]["focus"] if r else ""
     for _ in range(400):
         r = tab(focus)
         if r is None:
             break
         focus = r["state"]["focus"]
+        visited.add(focus)
         s, role = focused_strip(r)
         if s is None:
             continue
@@ -67,6 +68,8 @@ try:
             names[s["name"]] = focus
     steps.check("Tab reaches the mute of every strip (%d of 31)" % len(mutes), len(mutes) == 31)
     steps.check("each strip is scrolled into view as it takes the focus", not hidden)
+    steps.check("the tone knobs, which the server has not, take no Tab stop",
+                not visited & {"RotaryKnob1", "RotaryKnob2"})
 
     # The Menu key on an application's name: its outputs; the second moves it.
     target = "App25"

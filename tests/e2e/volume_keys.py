@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The keyboard's volume keys on a desktop without its own volume handling:
-raise, lower and mute change the sound server's output, and a small display
-shows the value a moment.  The menu option lets the keys go; a key another
-program holds is left to it, and Sonvane says so.
+raise, lower and mute change the sound server's output by the step chosen
+in the menu, and a small display shows the value a moment.  The menu option
+lets the keys go; a key another program holds is left to it, and Sonvane
+says so and takes it once that program lets it go.
 
     tests/e2e/run.sh volume_keys.py path/to/sonvane
 """
@@ -32,20 +33,28 @@ def muted():
 
 try:
     steps.check("the sound server answers", server.start())
+    # A program holds the microphone key when Sonvane starts, and quits later.
+    early = KeyGrabber()
+    steps.check("another program holds the microphone key at the start", early.grab("XF86AudioMicMute"))
     with open(log, "w") as out:
         proc = subprocess.Popen([BIN], stdout=out, stderr=subprocess.STDOUT)
     r = report_when(BIN, lambda r: not r["state"]["startingUp"] and strip_names(r, "playback") == ["One"]
                     and r["state"]["volumeKeys"])
-    steps.check("Sonvane takes up raise, lower and mute, and the microphone's mute for the input's",
+    steps.check("Sonvane takes up raise, lower and mute, and the keys for the next output and input",
                 r is not None and r["state"]["volumeKeys"]
-                == ["XF86AudioRaiseVolume", "XF86AudioLowerVolume", "XF86AudioMute", "XF86AudioMicMute"])
+                == ["XF86AudioRaiseVolume", "XF86AudioLowerVolume", "XF86AudioMute", "NextOutput", "NextInput"])
     start = sink_volume("one")
+    steps.check("the output starts at full volume", start == 100)
 
     xdo("key", "XF86AudioLowerVolume")
-    steps.check("the lower key lowers the output a step", until(lambda: sink_volume("one") < start))
+    steps.check("the lower key lowers the output 5 %", until(lambda: sink_volume("one") == 95))
     r = report_when(BIN, lambda r: r["state"]["osd"].startswith("One: "))
-    steps.check("a display shows the master's name and value", r is not None)
+    steps.check("a display shows the master's name and value, with the speaker",
+                r is not None and r["state"]["osdPicture"] == "soundyesno")
     steps.check("and goes again after a moment", report_when(BIN, lambda r: r["state"]["osd"] == "") is not None)
+    xdo("key", "XF86AudioLowerVolume")
+    steps.check("again 5 %", until(lambda: sink_volume("one") == 90))
+    xdo("key", "XF86AudioRaiseVolume")
     xdo("key", "XF86AudioRaiseVolume")
     steps.check("the raise key raises it back", until(lambda: sink_volume("one") == start))
     xdo("key", "XF86AudioMute")
@@ -53,9 +62,33 @@ try:
     steps.check("the display says so", report_when(BIN, lambda r: r["state"]["osd"].endswith("muted")) is not None)
     xdo("key", "XF86AudioMute")
     steps.check("and again unmutes it", until(lambda: not muted()))
+
+    # The step is a choice of the menu, and the configuration keeps it.
+    steps.check("choosing a step of 10 in the menu", choose_tray_item(BIN, "keyStep10", submenu="keyStep"))
+    steps.check("the menu shows it chosen",
+                report_when(BIN, lambda r: any(i["name"] == "keyStep10" and i["checked"] for m in r["menus"]["tray"]
+                                               for i in m.get("items", []))) is not None)
+    xdo("key", "XF86AudioLowerVolume")
+    steps.check("the lower key lowers the output 10 %", until(lambda: sink_volume("one") == 90))
+    steps.check("saving the configuration", choose_tray_item(BIN, "save"))
+    steps.check("Sonvane says it is saved",
+                report_when(BIN, lambda r: r["state"]["message"] == "Your new configuration is saved...") is not None)
+    xdo("key", "Return")
+    conf = os.path.join(os.environ["XDG_CONFIG_HOME"], "Sonvane by Tarkel Brindlework", "Sonvane.ini")
+    steps.check("the file keeps the step on its eighth line",
+                until(lambda: os.path.exists(conf) and open(conf, "rb").read().split(b"\r\n")[7].split(b" ")[1]
+                      == b"10"))
+
+    # The program that held the microphone key quits: Sonvane takes the key.
+    early.release("XF86AudioMicMute")
+    steps.check("Sonvane takes the microphone key once the other program lets it go",
+                report_when(BIN, lambda r: "XF86AudioMicMute" in r["state"]["volumeKeys"]) is not None)
     xdo("key", "XF86AudioMicMute")
     steps.check("the microphone key mutes the input",
                 until(lambda: run("pactl", "get-source-mute", "mic", check=False).strip() == "Mute: yes"))
+    r = report_when(BIN, lambda r: r["state"]["osd"].endswith("muted") and not r["state"]["osd"].startswith("One"))
+    steps.check("the display shows the input muted, with the microphone",
+                r is not None and r["state"]["osdPicture"] == "micno")
 
     # The option lets the keys go: another program can take them then.
     other = KeyGrabber()

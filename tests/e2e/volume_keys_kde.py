@@ -25,7 +25,8 @@ server = SoundServer()
 proc = bus = fake = None
 work = os.path.dirname(os.environ["XDG_RUNTIME_DIR"])
 fake_log = os.path.join(work, "kglobalaccel.log")
-KEYS = ["XF86AudioRaiseVolume", "XF86AudioLowerVolume", "XF86AudioMute", "XF86AudioMicMute"]
+KEYS = ["XF86AudioRaiseVolume", "XF86AudioLowerVolume", "XF86AudioMute", "XF86AudioMicMute", "NextOutput",
+        "NextInput"]
 
 
 def said(line):
@@ -49,10 +50,13 @@ try:
     proc = subprocess.Popen([BIN], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     r = report_when(BIN, lambda r: not r["state"]["startingUp"] and strip_names(r, "playback") == ["One"]
                     and r["state"]["volumeKeys"])
-    steps.check("Sonvane takes up the four keys", r is not None and r["state"]["volumeKeys"] == KEYS)
+    steps.check("Sonvane takes up the four keys and the next output's and input's",
+                r is not None and r["state"]["volumeKeys"] == KEYS)
     steps.check("through KDE's service, each key its own action with the key as its shortcut",
                 all(said("register sonvane/%s/Sonvane/%s" % (k, k)) for k in KEYS)
-                and said("shortcut XF86AudioRaiseVolume %d 2" % 0x01000072))
+                and said("shortcut XF86AudioRaiseVolume %d 2" % 0x01000072)
+                and said("shortcut NextOutput %d 2" % (0x10000000 | 0x0100003b))
+                and said("shortcut NextInput %d 2" % (0x10000000 | 0x02000000 | 0x0100003b)))
     steps.check("and grabs none of them on X", KeyGrabber().grab("XF86AudioMute"))
 
     start = sink_volume("one")
@@ -62,6 +66,10 @@ try:
                 report_when(BIN, lambda r: r["state"]["osd"].startswith("One: ")) is not None)
     press("XF86AudioRaiseVolume")
     steps.check("the raise key raises it back", until(lambda: sink_volume("one") == start))
+
+    press("NextOutput")
+    steps.check("the next output's shortcut KDE reports shows the output",
+                report_when(BIN, lambda r: r["state"]["osd"] == "One") is not None)
 
     steps.check("unchecking \"Volume keys\" in the menu", choose_tray_item(BIN, "volumeKeys"))
     steps.check("withdraws the keys from KDE",
