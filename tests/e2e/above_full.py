@@ -3,9 +3,9 @@
 the tray icon's wheel stops the output at 100 %, and an application another
 program set to 130 % keeps it when Sonvane reads it and when its strip
 mutes and unmutes it.  With "Allow volume above 100 %" checked in the menu
-the wheel goes on up to 150 %, the strip shows "++" with the percent as its
-hint, the cursor's track reaches 150 % at its top, and the on-screen
-display shows the percent.
+the wheel and the volume keys go on up to 150 %, the strip shows "++" with
+the percent as its hint, the cursor's track reaches 150 % at its top, and
+the on-screen display shows the percent.
 
     tests/e2e/run.sh above_full.py path/to/sonvane pulseaudio|pipewire
 """
@@ -110,6 +110,13 @@ try:
                     and strip(r, "One")["widgets"]["mainEdit"].get("hint", "").startswith("150 %"))
     steps.check("the master shows ++ with 150 % as its hint", r is not None)
     steps.check("and stays there", sink_volume("one") == 150)
+    xdo("key", "XF86AudioLowerVolume")
+    steps.check("the lower key steps it down 5 % to 145 %", until(lambda: sink_volume("one") == 145))
+    xdo("key", "XF86AudioRaiseVolume")
+    xdo("key", "XF86AudioRaiseVolume")
+    r = report_when(BIN, lambda r: r["state"]["osd"] == "One: 150 %" and settled(r))
+    steps.check("two raise keys take it back to 150 %, no further",
+                r is not None and until(lambda: sink_volume("one") == 150))
 
     # Alpha's cursor, at 130 % a little below the top of its track now,
     # dragged up past the top.
