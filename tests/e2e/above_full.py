@@ -130,6 +130,12 @@ try:
     xdo("mousemove", x, y - 30)
     xdo("mouseup", 1)
     steps.check("dragged to the top it takes Alpha to 150 %", until(lambda: stream("Alpha")[1] == 150))
+
+    # The option off again: the strips show 99, the levels stay.
+    steps.check("unchecking the option", choose_tray_item(BIN, "aboveFull"))
+    r = report_when(BIN, lambda r: shows(r, "Alpha", "99") and shows(r, "One", "99") and settled(r))
+    steps.check("the strips show 99 again", r is not None)
+    steps.check("and the levels stay at 150 %", stream("Alpha")[1] == 150 and sink_volume("one") == 150)
     steps.check("Sonvane still runs", proc.poll() is None)
 finally:
     steps.end(proc, server)
