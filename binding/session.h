@@ -54,6 +54,8 @@ struct Session
     uint8_t volStep = 1;
     // Left and right are shown and written swapped.
     bool reverseLR = false;
+    // Strips whose lines go past 100 % may go there too.
+    bool aboveFull = false;
     // No controller discovery has run yet.
     bool firstScan = true;
     // The metered line: source position within its destination (255, read

@@ -219,7 +219,8 @@ void TForm1::optionsClick()
         rec->move(rec->x(), value);
 
     // Line 8: the volume keys (on unless "0"), the volume as a desktop
-    // notification (off unless "1"); then, after a blank each, the volume
+    // notification (off unless "1"), volumes above 100 % (off unless "1");
+    // then, after a blank each, the volume
     // keys' step in percent and the next output's key.  A value that cannot
     // be read gives the default; flags and fields past ours are kept for
     // the next save.
@@ -228,7 +229,8 @@ void TForm1::optionsClick()
     const QByteArray flags = fields.value(0);
     rec->volumeKeysItem->setChecked(flag(flags, 0));
     rec->notifyItem->setChecked(flags.size() > 1 && flags.at(1) == '1');
-    laterFlags = flags.mid(2);
+    rec->aboveFullItem->setChecked(flags.size() > 2 && flags.at(2) == '1');
+    laterFlags = flags.mid(3);
     bool number = false;
     const int step = fields.value(1).toInt(&number);
     rec->setVolumeKeyStep(number && step >= 1 && step <= 100 ? step : Trec::DefaultKeyStep);
@@ -345,7 +347,7 @@ bool saveConfiguration(QString &error)
     out += "\r\n";
     for (int v : {Form1->x(), Form1->y(), rec->x(), rec->y()})
         out += QByteArray::number(v) + "\r\n";
-    for (QAction *a : {rec->volumeKeysItem, rec->notifyItem})
+    for (QAction *a : {rec->volumeKeysItem, rec->notifyItem, rec->aboveFullItem})
         out += a->isChecked() ? '1' : '0';
     out += laterFlags + ' ' + QByteArray::number(rec->volumeKeyStep) + ' ' + rec->outputKey.toLatin1();
     if (!laterFields.isEmpty())

@@ -221,7 +221,8 @@ void TForm1::showMasterState()
         return;
     // Shown, or about to be by the show timer.
     TrayIconF1->setPicture(soundPicture(isVisible() || Timer2->isActive()));
-    QString tip = playIconHint() + QCoreApplication::translate("Tray", "\nMaster: ") + strip(1).mainEdit->text();
+    QString tip = playIconHint() + QCoreApplication::translate("Tray", "\nMaster: ")
+        + TOsd::valueText(strip(1).mainEdit->number());
     if (masterMuted())
         tip += QCoreApplication::translate("Tray", ", muted");
     if (Mixer->DeviceCount() > 0 && !Mixer->Connected())

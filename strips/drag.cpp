@@ -71,10 +71,10 @@ void TMixerWindow::cursorMove(Strip &s, bool right, QMouseEvent *e)
     const Channel ch = channelOf(s, right);
     const int position = dragPosition(s, right, e);
     ch.ghost->move(ch.ghost->x(), position);
-    ch.edit->setText2(positionToText(position));
+    ch.edit->setNumber(positionToNumber(position, ch.edit->top()));
     ch.ghost->update();
     if (!right && isLinked(s)) {
-        s.rightEdit->setText2(s.mainEdit->text());
+        s.rightEdit->setNumber(s.mainEdit->number());
         s.rightCursor->move(s.rightCursor->x(), position);
         s.rightGhost->move(s.rightGhost->x(), position);
     }
@@ -109,16 +109,11 @@ void TMixerWindow::finishDrag(Strip &s, bool right, int position)
     }
 }
 
-// +1 does nothing at "99", -1 nothing at "0"; the write normalises the rest.
+// +1 does nothing at the top ("99", or up to 150 past 100 %), -1 nothing
+// at "0".
 void TMixerWindow::stepEdit(TMaskEdit *edit, int direction)
 {
-    if (direction > 0) {
-        if (edit->text() != QLatin1String("99"))
-            edit->setText2(QString::number(editNumber(edit->text()) + 1));
-    } else {
-        if (edit->text() != QLatin1String("0"))
-            edit->setText2(QString::number(editNumber(edit->text()) - session.volStep));
-    }
+    edit->setNumber(stepped(edit->number(), direction > 0 ? 1 : -session.volStep, edit->top()));
 }
 
 void TMixerWindow::stepButton(int code)

@@ -60,11 +60,15 @@ void TMixerWindow::getc(int number)
 
     // Only shown: writing back what was just read would at best send the
     // same values, at worst the quantised ones, and between the two edits
-    // one channel with the other's old value.
-    s.mainEdit->showRead(rawToText(left), left);
-    placeCursor(s.leftCursor, s.leftGhost, rawToPosition(left));
-    s.rightEdit->showRead(rawToText(right), right);
-    placeCursor(s.rightCursor, s.rightGhost, rawToPosition(right));
+    // one channel with the other's old value.  A level above full scale
+    // shows as the top of the scale unless the strip goes past 100 %.
+    const int top = stripTop(s);
+    s.mainEdit->setTop(top);
+    s.rightEdit->setTop(top);
+    s.mainEdit->showReadNumber(rawToNumber(left, top), left);
+    placeCursor(s.leftCursor, s.leftGhost, rawToPosition(left, top));
+    s.rightEdit->showReadNumber(rawToNumber(right, top), right);
+    placeCursor(s.rightCursor, s.rightGhost, rawToPosition(right, top));
     stripUpdated(number);
 }
 
@@ -89,34 +93,35 @@ void TMixerWindow::editc(int number)
     Strip &s = strip(number);
     const int32_t mute = s.mute->Color() == clRed ? 1 : 0;
 
+    const int top = s.mainEdit->top();
     if (s.mainEdit->text().trimmed().isEmpty())
         s.mainEdit->setText2(QStringLiteral("0"));
-    if (editNumber(s.mainEdit->text()) <= 0)
+    if (s.mainEdit->number() <= 0)
         s.mainEdit->setText2(QStringLiteral("0"));
-    if (editNumber(s.mainEdit->text()) >= 99)
-        s.mainEdit->setText2(QStringLiteral("99"));
+    if (s.mainEdit->number() >= top)
+        s.mainEdit->setNumber(top);
     // A channel whose edit still shows what was read keeps the card's exact
     // value: a mute or switch press, or a change of the other channel, moves
     // no volume.
     const std::optional<int32_t> exact = s.mainEdit->readValue();
-    const int32_t a = exact.value_or(editedRaw(editNumber(s.mainEdit->text())));
+    const int32_t a = exact.value_or(editedRaw(s.mainEdit->number()));
 
     int32_t b = a;
     if (isLinked(s) && !exact) {
-        s.rightEdit->setText2(s.mainEdit->text());
+        s.rightEdit->setNumber(s.mainEdit->number());
         if (busyState != 2)
-            placeCursor(s.rightCursor, s.rightGhost, rawToPosition(a));
+            placeCursor(s.rightCursor, s.rightGhost, rawToPosition(a, top));
     } else if (const std::optional<int32_t> right = s.rightEdit->readValue()) {
         b = *right;
     } else if (!isLinked(s)) {
-        b = carriedRaw(editNumber(s.rightEdit->text()));
+        b = carriedRaw(s.rightEdit->number());
     }
     Mixer->WriteLineVolume(destination(), s.connection(), session.reverseLR ? b : a, session.reverseLR ? a : b, mute);
     s.mainEdit->holds(a);
     if (isLinked(s))
         s.rightEdit->holds(b);
     if (busyState != 2)
-        placeCursor(s.leftCursor, s.leftGhost, rawToPosition(a));
+        placeCursor(s.leftCursor, s.leftGhost, rawToPosition(a, top));
     writeExtraSwitches(s);
     stripUpdated(number);
 }
@@ -129,19 +134,31 @@ void TMixerWindow::editcRight(int number)
     Strip &s = strip(number);
     const int32_t mute = s.mute->Color() == clRed ? 1 : 0;
 
+    const int top = s.rightEdit->top();
     if (s.rightEdit->text().trimmed().isEmpty())
         s.rightEdit->setText2(QStringLiteral("0"));
-    if (editNumber(s.rightEdit->text()) < 1)
+    if (s.rightEdit->number() < 1)
         s.rightEdit->setText2(QStringLiteral("0"));
-    if (editNumber(s.rightEdit->text()) >= 99)
-        s.rightEdit->setText2(QStringLiteral("99"));
-    const int32_t a = s.rightEdit->readValue().value_or(editedRaw(editNumber(s.rightEdit->text())));
-    const int32_t c = s.mainEdit->readValue().value_or(carriedRaw(editNumber(s.mainEdit->text())));
+    if (s.rightEdit->number() >= top)
+        s.rightEdit->setNumber(top);
+    const int32_t a = s.rightEdit->readValue().value_or(editedRaw(s.rightEdit->number()));
+    const int32_t c = s.mainEdit->readValue().value_or(carriedRaw(s.mainEdit->number()));
     Mixer->WriteLineVolume(destination(), s.connection(), session.reverseLR ? a : c, session.reverseLR ? c : a, mute);
     s.rightEdit->holds(a);
     if (busyState != 2)
-        placeCursor(s.rightCursor, s.rightGhost, rawToPosition(a));
+        placeCursor(s.rightCursor, s.rightGhost, rawToPosition(a, top));
     stripUpdated(number);
+}
+
+int TMixerWindow::stripTop(const Strip &s) const
+{
+    const TMixerControls *controls = nullptr;
+    if (!session.aboveFull || !Mixer->findLine(destination(), s.connection(), &controls))
+        return Top;
+    for (int k = 0; k < controls->Count(); ++k)
+        if (const MIXERCONTROL &c = controls->Get(k); c.dwControlType == MIXERCONTROL_CONTROLTYPE_VOLUME)
+            return topFor(c.Bounds.lMaximum, true);
+    return Top;
 }
 
 bool TMixerWindow::stripShows(const Strip &s, uint32_t id) const

@@ -144,6 +144,7 @@ TEST_F(Configuration, NoFileMeansDefaults)
     EXPECT_EQ(options(), "1111");
     EXPECT_TRUE(rec->volumeKeysItem->isChecked());
     EXPECT_FALSE(rec->notifyItem->isChecked());
+    EXPECT_FALSE(rec->aboveFullItem->isChecked());
     EXPECT_TRUE(Form1->centred);
     EXPECT_EQ(Form1->y(), 218);
     EXPECT_EQ(rec->y(), 308);
@@ -165,11 +166,12 @@ TEST_F(Configuration, SaveAndReadBack)
     rec->move(0, 500);
     rec->volumeKeysItem->setChecked(false);
     rec->notifyItem->setChecked(true);
+    UserInput::choose(rec->PopupMenu, rec->aboveFullItem);
     UserInput::choose(rec->PopupMenu, rec->save);
     EXPECT_EQ(messages.texts, std::vector<QString>{"Your new configuration is saved..."});
     EXPECT_TRUE(Form1->topMost());
     EXPECT_EQ(readConfig(),
-              "My header\r\n0111111111111" "1011111111\r\n0010\r\n-12\r\n40\r\n0\r\n500\r\n01 5 Super+F12\r\n");
+              "My header\r\n0111111111111" "1011111111\r\n0010\r\n-12\r\n40\r\n0\r\n500\r\n011 5 Super+F12\r\n");
     destroyWindows();
 
     messages.texts.clear();
@@ -179,6 +181,7 @@ TEST_F(Configuration, SaveAndReadBack)
     EXPECT_EQ(options(), "0010");
     EXPECT_FALSE(rec->volumeKeysItem->isChecked());
     EXPECT_TRUE(rec->notifyItem->isChecked());
+    EXPECT_TRUE(rec->aboveFullItem->isChecked());
     EXPECT_EQ(Form1->pos(), QPoint(-12, 40));
     EXPECT_TRUE(rec->centred) << "a window saved at Left 0 comes back centred";
     EXPECT_EQ(configHeader, "My header");
@@ -194,20 +197,21 @@ TEST_F(Configuration, TheEighthLineKeepsTheVolumeKeysChoices)
     {
         const char *what;
         QByteArray line8;
-        bool keys, notify;
+        bool keys, notify, above;
         int step;
         const char *outputKey;
         QByteArray saved;
     };
     const Case cases[] = {
-        {"seven lines", "", true, false, 5, "Super+F12", "10 5 Super+F12"},
-        {"two flags, as written before", "01", false, true, 5, "Super+F12", "01 5 Super+F12"},
-        {"every field", "11 10 Super+O", true, true, 10, "Super+O", "11 10 Super+O"},
-        {"a step the menu lacks, no key", "10 3 none", true, false, 3, "none", "10 3 none"},
-        {"values that cannot be read", "11 0 Hyper+F12", true, true, 5, "Super+F12", "11 5 Super+F12"},
-        {"no number", "11 x Super+F11", true, true, 5, "Super+F11", "11 5 Super+F11"},
-        {"what came later is kept", "1101 2 Ctrl+Alt+F9 7 more", true, true, 2, "Ctrl+Alt+F9",
-         "1101 2 Ctrl+Alt+F9 7 more"},
+        {"seven lines", "", true, false, false, 5, "Super+F12", "100 5 Super+F12"},
+        {"two flags, as written before", "01", false, true, false, 5, "Super+F12", "010 5 Super+F12"},
+        {"volumes above 100 %", "011", false, true, true, 5, "Super+F12", "011 5 Super+F12"},
+        {"every field", "11 10 Super+O", true, true, false, 10, "Super+O", "110 10 Super+O"},
+        {"a step the menu lacks, no key", "10 3 none", true, false, false, 3, "none", "100 3 none"},
+        {"values that cannot be read", "11 0 Hyper+F12", true, true, false, 5, "Super+F12", "110 5 Super+F12"},
+        {"no number", "11 x Super+F11", true, true, false, 5, "Super+F11", "110 5 Super+F11"},
+        {"what came later is kept", "11011 2 Ctrl+Alt+F9 7 more", true, true, false, 2, "Ctrl+Alt+F9",
+         "11011 2 Ctrl+Alt+F9 7 more"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,6 +225,7 @@ TEST_F(Configuration, TheEighthLineKeepsTheVolumeKeysChoices)
         EXPECT_TRUE(messages.texts.empty());
         EXPECT_EQ(rec->volumeKeysItem->isChecked(), c.keys);
         EXPECT_EQ(rec->notifyItem->isChecked(), c.notify);
+        EXPECT_EQ(rec->aboveFullItem->isChecked(), c.above);
         EXPECT_EQ(rec->volumeKeyStep, c.step);
         EXPECT_EQ(rec->outputKey, QLatin1String(c.outputKey));
         QString error;
@@ -501,7 +506,7 @@ TEST_F(Configuration, PositionsFarBeyondAnyScreenAreClamped)
     EXPECT_EQ(Form1->pos(), QPoint(PositionLimit, -PositionLimit));
     EXPECT_EQ(rec->pos(), QPoint(PositionLimit, -PositionLimit));
     UserInput::choose(rec->PopupMenu, rec->save);
-    EXPECT_TRUE(readConfig().endsWith("1000000\r\n-1000000\r\n1000000\r\n-1000000\r\n10 5 Super+F12\r\n"));
+    EXPECT_TRUE(readConfig().endsWith("1000000\r\n-1000000\r\n1000000\r\n-1000000\r\n100 5 Super+F12\r\n"));
     // Showing and docking do their sums without overflow (the sanitizer
     // build checks them), and the windows come on screen.
     Form1->show();

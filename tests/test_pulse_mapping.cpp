@@ -49,10 +49,12 @@ std::vector<int> percents(const pa_cvolume &v)
 
 TEST(PulseMapping, VolumeReadAndWrittenBackNeverMoves)
 {
-    for (int32_t level = 0; level <= 65535; ++level)
+    for (int32_t level = 0; level <= PulseLoudest; ++level)
         ASSERT_EQ(pulseToMixer(pulseFromMixer(level)), level);
     EXPECT_EQ(pulseFromMixer(65535), 0x10000u) << "full scale is 100 %";
-    EXPECT_EQ(pulseToMixer(0x18000u), 65535) << "above 100 % reads full scale";
+    EXPECT_EQ(pulseToMixer(0x14ccdu), 85196) << "130 % reads past full scale";
+    EXPECT_EQ(pulseToMixer(0x18000u), PulseLoudest) << "150 % is as far as it goes";
+    EXPECT_EQ(pulseToMixer(0x20000u), PulseLoudest) << "louder reads 150 %";
 }
 
 TEST(PulseMapping, ChannelsAreHeardOnTheirSide)

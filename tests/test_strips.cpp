@@ -95,6 +95,49 @@ TEST(VolumeScale, WorkedValues)
     EXPECT_EQ(editedRaw(45), 29475);
 }
 
+// Past full scale: a line that goes to 150 % where the user allows it, and
+// the same levels where not (they stay at the top of the scale).
+TEST(VolumeScale, PastFullScale)
+{
+    using namespace VolumeScale;
+    EXPECT_EQ(topFor(98303, true), 150);
+    EXPECT_EQ(topFor(98303, false), 99) << "not allowed";
+    EXPECT_EQ(topFor(65535, true), 99) << "a line that stops at 100 %";
+    struct Row
+    {
+        int32_t raw;
+        int top;
+        const char *text;
+        int number;
+        int position;
+    };
+    const Row rows[] = {
+        {85196, 99, "99", 99, 0},    {98303, 99, "99", 99, 0},     {-1, 150, "0", 0, 50},
+        {32767, 150, "50", 50, 34},  {65535, 150, "99", 99, 17},   {65536, 150, "++", 100, 17},
+        {85196, 150, "++", 130, 7},  {98303, 150, "++", 150, 0},   {131070, 150, "++", 150, 0},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.raw << " top " << r.top);
+        EXPECT_EQ(rawToText(r.raw, r.top), r.text);
+        EXPECT_EQ(rawToNumber(r.raw, r.top), r.number);
+        EXPECT_EQ(rawToPosition(r.raw, r.top), r.position);
+    }
+    // Written as the percent of full scale.
+    EXPECT_EQ(editedRaw(130), 85196);
+    EXPECT_EQ(carriedRaw(150), 98303);
+    EXPECT_EQ(positionToNumber(0, 150), 150);
+    EXPECT_EQ(positionToNumber(7, 150), 129);
+    EXPECT_EQ(positionToNumber(50, 150), 0);
+    // Steps: 99 is 100 %, so 100 is passed over.
+    const struct
+    {
+        int from, by, top, to;
+    } steps[] = {{98, 1, 99, 99}, {99, 1, 99, 99},    {99, 1, 150, 101}, {101, -1, 150, 99},
+                 {150, 1, 150, 150}, {145, 10, 150, 150}, {2, -5, 150, 0}};
+    for (const auto &c : steps)
+        EXPECT_EQ(stepped(c.from, c.by, c.top), c.to) << c.from << " by " << c.by << " top " << c.top;
+}
+
 TEST_F(Strips, AReadShowsTheCardAndLeavesItAsItWas)
 {
     startShown();

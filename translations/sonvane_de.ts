@@ -46,7 +46,7 @@
     <name>Controls</name>
     <message>
         <location filename="../mixer/drivers/alsamapping.cpp" line="+16"/>
-        <location filename="../mixer/drivers/pulsemapping.cpp" line="+259"/>
+        <location filename="../mixer/drivers/pulsemapping.cpp" line="+262"/>
         <source>Mute</source>
         <translation>Stumm</translation>
     </message>
@@ -117,7 +117,7 @@
         <translation>Lesen abgebrochen: %1</translation>
     </message>
     <message>
-        <location line="+77"/>
+        <location line="+79"/>
         <source>The configuration file %1 could not be read whole: %2. The settings read from it apply; the next save keeps the file as %3 before it writes a new one.</source>
         <translation>Die Konfigurationsdatei %1 konnte nicht vollständig gelesen werden: %2. Die gelesenen Einstellungen gelten; beim nächsten Speichern wird die Datei als %3 aufbewahrt, bevor eine neue geschrieben wird.</translation>
     </message>
@@ -205,12 +205,17 @@
 <context>
     <name>OSD</name>
     <message>
-        <location filename="../ui/osd.cpp" line="+123"/>
+        <location filename="../ui/osd.cpp" line="+34"/>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <location line="+95"/>
         <source>mute</source>
         <translation>Stumm</translation>
     </message>
     <message>
-        <location filename="../ui/volumekeys.cpp" line="+433"/>
+        <location filename="../ui/volumekeys.cpp" line="+435"/>
         <source>Output</source>
         <translation>Ausgang</translation>
     </message>
@@ -404,7 +409,12 @@
         <translation>Lautstärke als Desktop-Benachrichtigung</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
+        <source>Allow volume above 100 %</source>
+        <translation>Lautstärke über 100 % erlauben</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Visible channels</source>
         <translation>Sichtbare Kanäle</translation>
     </message>
@@ -632,6 +642,12 @@ Plays on %1; a right click chooses another output.</source>
         <translation>
 Spielt auf %1 ab; ein Rechtsklick wählt einen anderen Ausgang.</translation>
     </message>
+    <message>
+        <location filename="../ui/accessible.cpp" line="+307"/>
+        <location filename="../ui/widgets.cpp" line="+159"/>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
 </context>
 <context>
     <name>Tray</name>
@@ -663,7 +679,7 @@ Master: </source>
 Gesamt: </translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
         <source>, muted</source>
         <translation>, stumm</translation>
     </message>

@@ -8,6 +8,7 @@
 #include "ui/widgets.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -268,9 +269,9 @@ public:
     QVariant minimumStepSize() const override { return 1; }
 };
 
-// A two-digit value edit as the slider it stands for (0 to 99), keeping the
-// text it shows.  A value set through it is written as the same value typed
-// would be.
+// A two-digit value edit as the slider it stands for (0 to 99, or to 150
+// past 100 % where the option allows it), keeping the text it shows.  A
+// value set through it is written as the same value typed would be.
 class TAccessibleLevelEdit : public TAccessibleWidget,
                              public QAccessibleValueInterface,
                              public QAccessibleTextInterface
@@ -279,7 +280,7 @@ public:
     explicit TAccessibleLevelEdit(TMaskEdit *edit) : TAccessibleWidget(edit, QAccessible::Slider)
     {
         QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
-            QAccessibleValueChangeEvent changed(edit, edit->text().trimmed().toInt());
+            QAccessibleValueChangeEvent changed(edit, edit->number());
             QAccessible::updateAccessibility(&changed);
         });
     }
@@ -301,20 +302,22 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
+        // Past 99 the edit's "++" stands for a percent: that is read.
         if (t == QAccessible::Value)
-            return edit()->text().trimmed();
+            return edit()->number() > 99 ? QCoreApplication::translate("Strip", "%1 %").arg(edit()->number())
+                                         : edit()->text().trimmed();
         return TAccessibleWidget::text(t);
     }
 
-    QVariant currentValue() const override { return edit()->text().trimmed().toInt(); }
+    QVariant currentValue() const override { return edit()->number(); }
     void setCurrentValue(const QVariant &value) override
     {
         if (!edit()->isEnabled() || edit()->isReadOnly())
             return;
-        const int v = std::clamp(static_cast<int>(std::lround(value.toDouble())), 0, 99);
-        edit()->setText2(QString::number(v));
+        const int v = std::clamp(static_cast<int>(std::lround(value.toDouble())), 0, edit()->top());
+        edit()->setNumber(v);
     }
-    QVariant maximumValue() const override { return 99; }
+    QVariant maximumValue() const override { return edit()->top(); }
     QVariant minimumValue() const override { return 0; }
     QVariant minimumStepSize() const override { return 1; }
 

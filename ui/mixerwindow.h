@@ -107,6 +107,9 @@ public:
     // Whether strip s shows control `id`: a control of its line, or the
     // destination's selection whose item is its lamp.
     bool stripShows(const Strip &s, uint32_t id) const;
+    // The highest display value of a strip: 99, or the percent its line
+    // goes to where the user allows volumes above 100 %.
+    int stripTop(const Strip &s) const;
     // editc1 ...: writes strip s (main edit, mute, extra switches) to the card.
     void editc(int s);
     // editc12, editc22 ...: writes strip s driven by its right edit.

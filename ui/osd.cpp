@@ -29,11 +29,17 @@ TOsd::TOsd(QWidget *parent)
     connect(hideTimer, &QTimer::timeout, this, &QWidget::hide);
 }
 
+QString TOsd::valueText(int v)
+{
+    return v > 99 ? QCoreApplication::translate("OSD", "%1 %").arg(v) : QString::number(v);
+}
+
 QString TOsd::text() const
 {
     if (!title.isEmpty())
         return name;
-    return muted ? QStringLiteral("%1: %2, muted").arg(name).arg(value) : QStringLiteral("%1: %2").arg(name).arg(value);
+    return muted ? QStringLiteral("%1: %2, muted").arg(name, valueText(value))
+                 : QStringLiteral("%1: %2").arg(name, valueText(value));
 }
 
 QString TOsd::picture() const
@@ -47,7 +53,7 @@ void TOsd::showValue(const QString &n, int v, bool m, bool mic, bool b, bool c)
 {
     name = n;
     title.clear();
-    value = std::clamp(v, 0, 99);
+    value = std::clamp(v, 0, 150);
     muted = m;
     microphone = mic;
     black = b;
@@ -120,14 +126,14 @@ void TOsd::paintEvent(QPaintEvent *)
                    p.fontMetrics().elidedText(name, Qt::ElideRight, right - left));
         return;
     }
-    const QString caption = muted ? QCoreApplication::translate("OSD", "mute") : QString::number(value);
+    const QString caption = muted ? QCoreApplication::translate("OSD", "mute") : valueText(value);
     p.drawText(QRect(left, Border + 4, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(name, Qt::ElideRight, right - left - 40));
     p.drawText(QRect(left, Border + 4, right - left, 18), Qt::AlignRight | Qt::AlignVCenter, caption);
 
     // The value as a row of the meters' lamps: green, then yellow, then red.
     const int ledWidth = (right - left) / Leds;
-    const int lit = muted ? 0 : (value * Leds + 98) / 99;
+    const int lit = muted ? 0 : std::min(Leds, (value * Leds + 98) / 99);
     for (int i = 0; i < Leds; ++i) {
         const QString lamp = i < Leds * 7 / 10 ? QStringLiteral("ledg")
                              : i < Leds * 9 / 10 ? QStringLiteral("ledy")

@@ -14,7 +14,8 @@ class TOsd : public QWidget
 public:
     explicit TOsd(QWidget *parent = nullptr);
 
-    // Shows `name` at `value` (0..99), muted or not, with the speaker or the
+    // Shows `name` at `value` (0..99, or a percent up to 150 past full
+    // scale), muted or not, with the speaker or the
     // `microphone`, in the looks' colours (black or white, coloured or silver
     // borders), centred low on the screen under the pointer, for about 1.5 s.
     void showValue(const QString &name, int value, bool muted, bool microphone, bool black, bool colored);
@@ -22,6 +23,8 @@ public:
     // the `microphone`, the same way.
     void showDevice(const QString &name, const QString &title, bool microphone, bool black, bool colored);
     QString text() const;
+    // A value as shown: 0..99 as is, above that as a percent ("130 %").
+    static QString valueText(int value);
     // The picture drawn beside the text.
     QString picture() const;
 

@@ -121,6 +121,14 @@ Trec::Trec(Session &session, QWidget *) : TMixerWindow("rec", session, false, 10
     }
     notifyItem = item(PopupMenu, "notifyVolume",
                       QCoreApplication::translate("RecMixer", "Volume as a desktop notification"), true, false);
+    aboveFullItem = item(PopupMenu, "aboveFull",
+                         QCoreApplication::translate("RecMixer", "Allow volume above 100 %"), true, false);
+    // The strips take their new top from their lines' values at once.
+    connect(aboveFullItem, &QAction::toggled, this, [this](bool on) {
+        this->session.aboveFull = on;
+        if (!this->session.startingUp)
+            playbackMixer()->Button5Click();
+    });
     chanel = item(PopupMenu, "chanel", QCoreApplication::translate("RecMixer", "Visible channels"));
     connect(chanel, &QAction::triggered, this, &Trec::chanelClick);
     // Where there is no tray, a window closed with its X comes back from

@@ -50,6 +50,7 @@ public:
     void setVolumeKeyStep(int percent);
     void setOutputKey(const QString &name);
     QAction *notifyItem = nullptr;     // the volume as a desktop notification
+    QAction *aboveFullItem = nullptr;  // "Allow volume above 100 %"
     QAction *chanel = nullptr; // "Visible channels"
     // Without a tray, the ways back to each window (shown only then).
     QAction *showPlay = nullptr;

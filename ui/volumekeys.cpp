@@ -395,14 +395,16 @@ void TForm1::keyStep(int direction)
     if (session.startingUp || !strip(1).inUse() || busyState == 2 || !Mixer->Connected())
         return;
     // In percent of the whole, as desktops step: the top of the scale, 99,
-    // is 100 %, so that 5 down from it is 95.
+    // is 100 %, so that 5 down from it is 95.  Past it (where the master
+    // goes above 100 %) the value is the percent itself, up to the top.
     TMaskEdit *edit = strip(1).mainEdit;
-    const int now = VolumeScale::editNumber(edit->text());
-    const int percent = std::clamp((now >= 99 ? 100 : now) + direction * recordingMixer()->volumeKeyStep, 0, 100);
-    const int target = std::min(percent, 99);
+    const int now = edit->number();
+    const int percent = std::clamp((now == 99 ? 100 : now) + direction * recordingMixer()->volumeKeyStep, 0,
+                                   std::max(edit->top(), 100));
+    const int target = percent == 100 ? 99 : percent;
     if (target != now) {
         Busy busy;
-        edit->setText2(QString::number(target));
+        edit->setNumber(target);
     }
     showVolume(this, 1);
 }
@@ -460,12 +462,12 @@ void TForm1::showVolume(TMixerWindow *window, int s)
 {
     Strip &strip = window->strip(s);
     const QString name = strip.nameLabel->text().trimmed();
-    const int value = VolumeScale::editNumber(strip.mainEdit->text());
+    const int value = strip.mainEdit->number();
     const bool muted = strip.mute->Color() != clSilver;
     Trec *rec = recordingMixer();
     if (rec->notifyItem->isChecked()) {
         const QString body =
-            muted ? QCoreApplication::translate("Tray", "%1, muted").arg(value) : QString::number(value);
+            muted ? QCoreApplication::translate("Tray", "%1, muted").arg(value) : TOsd::valueText(value);
         const QString icon = window->playback ? QStringLiteral("audio-volume-medium")
                                               : QStringLiteral("audio-input-microphone");
         if (notify(lastNotification, icon, name, body))

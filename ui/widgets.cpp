@@ -1,7 +1,9 @@
 #include "ui/widgets.h"
 
+#include "strips/volumescale.h"
 #include "ui/pictures.h"
 
+#include <QCoreApplication>
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -91,6 +93,13 @@ TMaskEdit::TMaskEdit(QWidget *parent, const char *name, QRect geometry) : QLineE
     setContextMenuPolicy(Qt::NoContextMenu);
     // Focus comes with a click, not with the window's activation.
     setFocusPolicy(Qt::ClickFocus);
+    // A number typed over "++" ends the value behind it, and its hint.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (FOver > 0 && t != VolumeScale::overText()) {
+            FOver = 0;
+            setToolTip(FHint);
+        }
+    });
 }
 
 void TMaskEdit::setText2(const QString &t)
@@ -107,17 +116,52 @@ void TMaskEdit::showRead(const QString &t, int32_t raw)
     FReadRaw = raw;
 }
 
+void TMaskEdit::showReadNumber(int n, int32_t raw)
+{
+    const QSignalBlocker quiet(this);
+    setNumber(n);
+    holds(raw);
+}
+
 void TMaskEdit::holds(int32_t raw)
 {
     FReadText = text();
+    FReadOver = FOver;
     FReadRaw = raw;
 }
 
 std::optional<int32_t> TMaskEdit::readValue() const
 {
-    if (FReadRaw < 0 || text() != FReadText)
+    if (FReadRaw < 0 || text() != FReadText || FOver != FReadOver)
         return std::nullopt;
     return FReadRaw;
+}
+
+int TMaskEdit::number() const
+{
+    return FOver > 0 && text() == VolumeScale::overText() ? FOver : VolumeScale::editNumber(text());
+}
+
+void TMaskEdit::setNumber(int n)
+{
+    if (n <= VolumeScale::Top) {
+        if (FOver > 0) {
+            FOver = 0;
+            setToolTip(FHint);
+        }
+        setText2(QString::number(n));
+        return;
+    }
+    if (FOver == 0)
+        FHint = toolTip();
+    const bool same = FOver == n && text() == VolumeScale::overText();
+    FOver = n;
+    const QString percent = QCoreApplication::translate("Strip", "%1 %").arg(n);
+    setToolTip(FHint.isEmpty() ? percent : percent + QLatin1Char('\n') + FHint);
+    if (text() != VolumeScale::overText())
+        setText(VolumeScale::overText());
+    else if (!same)
+        Q_EMIT textChanged(text());
 }
 
 void TMaskEdit::focusInEvent(QFocusEvent *e)
@@ -128,8 +172,7 @@ void TMaskEdit::focusInEvent(QFocusEvent *e)
 
 void TMaskEdit::stepBy(int delta)
 {
-    const int value = text().trimmed().toInt();
-    setText2(QString::number(std::clamp(value + delta, 0, 99)));
+    setNumber(VolumeScale::stepped(number(), delta, FTop));
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent *e)

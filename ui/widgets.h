@@ -50,11 +50,22 @@ public:
 
     // Sets the text; setting the text it already shows is no change.
     void setText2(const QString &t);
-    // Sets the value `delta` higher, kept within 0 ... 99.
+    // Sets the value `delta` higher, kept within 0 ... top().
     void stepBy(int delta);
+    // The value it shows: its number, or above 99 (where the top allows) the
+    // value behind its "++".
+    int number() const;
+    // Shows `n`: above 99 as "++" with the percent in the hint.  A change of
+    // the value behind "++" is a change of the text as well.
+    void setNumber(int n);
+    // The highest value it goes to: 99, or up to 150 on a line that can go
+    // past 100 % where the user allows it.
+    int top() const { return FTop; }
+    void setTop(int t) { FTop = t; }
     // Shows a value read from the card as `t` without running the write
     // path: showing a value changes nothing on the card.
     void showRead(const QString &t, int32_t raw);
+    void showReadNumber(int n, int32_t raw);
     // The card's exact value while the edit still shows what was read from
     // it (so writing an untouched channel leaves it as it is), else none.
     std::optional<int32_t> readValue() const;
@@ -72,6 +83,10 @@ protected:
 private:
     QString FReadText;
     int32_t FReadRaw = -1;
+    int FTop = 99;
+    int FOver = 0; // the value behind "++", 0 when it shows a number
+    int FReadOver = 0;
+    QString FHint; // the hint without the percent
 };
 
 // A small flat button with an arrow (step buttons).

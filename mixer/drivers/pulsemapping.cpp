@@ -104,12 +104,12 @@ int pulseSide(const pa_channel_map &map, unsigned channel)
 int32_t pulseToMixer(uint32_t volume)
 {
     const double v = std::round(static_cast<double>(volume) * 65535.0 / PA_VOLUME_NORM);
-    return static_cast<int32_t>(std::clamp(v, 0.0, 65535.0));
+    return static_cast<int32_t>(std::clamp(v, 0.0, static_cast<double>(PulseLoudest)));
 }
 
 uint32_t pulseFromMixer(int32_t level)
 {
-    const int32_t l = std::clamp(level, 0, 65535);
+    const int32_t l = std::clamp(level, 0, PulseLoudest);
     return static_cast<uint32_t>(std::round(static_cast<double>(l) * PA_VOLUME_NORM / 65535.0));
 }
 
@@ -251,9 +251,12 @@ VirtualLine lineFor(const PulseItem &item, const QString &name, PulseObject obje
     VirtualLine l = makeLine(name, type, channels);
     l.info.dwUser = pulseLineKey(object, item.index);
     const auto target = [&](PulseBinding binding) { return PulseTarget{binding, object, {item.index}}; };
-    if (item.hasVolume)
+    if (item.hasVolume) {
         l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_VOLUME, QStringLiteral("Volume"), channels == 1,
                                          l.info.cChannels, target(PulseBinding::Volume)));
+        // The server amplifies past 100 %: the line says how far it goes.
+        l.controls.back().info.Bounds.lMaximum = PulseLoudest;
+    }
     if (withMute)
         l.controls.push_back(makeControl(MIXERCONTROL_CONTROLTYPE_MUTE,
                                          QCoreApplication::translate("Controls", "Mute"), true, l.info.cChannels,

@@ -72,8 +72,9 @@ inline uint32_t pulseKeyIndex(uint32_t key)
 // Which side a channel is heard on: 0 left, 1 right, -1 neither.  A map
 // without sides (aux channels) has its first two stand for them.
 int pulseSide(const pa_channel_map &map, unsigned channel);
-// Server volumes (0 .. 0x10000 = 100 %) and Sonvane's 0 .. 65535; above
-// 100 % reads full scale.
+// Server volumes (0 .. 0x10000 = 100 %) and Sonvane's 0 .. 65535, which
+// goes on past 100 % up to 150 % (PulseLoudest); louder reads as 150 %.
+constexpr int32_t PulseLoudest = 98303;
 int32_t pulseToMixer(uint32_t volume);
 uint32_t pulseFromMixer(int32_t level);
 // A line shows one channel or two sides.
