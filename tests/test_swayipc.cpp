@@ -133,8 +133,8 @@ TEST(SwayIpc, FloatsAShownWindowWherePlacedAndSendsOnlyTheLastOfTheMovesAskedMea
     ASSERT_TRUE(QTest::qWaitFor([&] { return sway.held.size() == 1; }, 10000));
     sway.answerHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ipc.shownRect(&window) == QRect(70, 80, 100, 50); }, 10000));
-    EXPECT_EQ(sway.commands, (QStringList{"[con_id=42] move absolute position 30 px 40 px",
-                                          "[con_id=42] move absolute position 70 px 80 px"}));
+    EXPECT_EQ(sway.commands, (QStringList{"[con_id=42] border none, move absolute position 30 px 40 px",
+                                          "[con_id=42] border none, move absolute position 70 px 80 px"}));
 
     // A window that hides is forgotten, and found anew as it shows.
     ipc.forget(&window);

@@ -227,7 +227,11 @@ void SwayIpc::sendMove(Tracked &t, QPoint at)
         return;
     }
     t.moving = true;
-    command(t, QStringLiteral("move absolute position %1 px %2 px").arg(at.x()).arg(at.y()), Asked::Move, at);
+    // The border again with every move: a window sway floated anew (a
+    // native one answering late) takes sway's floating border back, and the
+    // skin would show 25 px lower than it was put.
+    command(t, QStringLiteral("border none, move absolute position %1 px %2 px").arg(at.x()).arg(at.y()), Asked::Move,
+            at);
 }
 
 void SwayIpc::moveTo(QWidget *window, QPoint at)
@@ -422,7 +426,8 @@ void SwayIpc::takeTree(const QJsonObject &tree)
             ++t.resizes;
             t.moving = true;
             command(t,
-                    QStringLiteral("resize set width %1 px height %2 px, move absolute position %3 px %4 px")
+                    QStringLiteral(
+                        "border none, resize set width %1 px height %2 px, move absolute position %3 px %4 px")
                         .arg(t.size.width())
                         .arg(t.size.height())
                         .arg(t.wanted.x())
