@@ -197,6 +197,64 @@ TEST_F(Meters, TheMetersAreDrawnAtMostOnceAFrame)
     EXPECT_FALSE(Form1->meterFrameTimer->isActive());
 }
 
+// A sound server hands the peaks over a fragment at a time, two 40 ms
+// peaks in each 80 ms fragment: both show, in order, the second half a
+// fragment after the first, so that a moving level moves every 40 ms.
+TEST_F(Meters, BothPeaksOfAFragmentAreDrawnInTurn)
+{
+    startClassic();
+    Form1->showPeaks({{8000, 8000}, {18000, 20000}});
+    EXPECT_EQ(Form1->strip(1).vul->Picture(), "vuf4") << "the earlier peak first";
+    EXPECT_EQ(Form2->vul->Picture(), "big/vuf4");
+    EXPECT_EQ(session.overPeakCount, 0) << "the later one is not due yet";
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf9"; }, 30000));
+    EXPECT_EQ(Form1->strip(1).vul->Picture(), "vuf9");
+    EXPECT_EQ(Form2->vur->Picture(), "big/vuf10");
+    EXPECT_EQ(session.overPeakCount, 2);
+
+    auto *held = Form1->findChild<QTimer *>("queuedPeakTimer");
+    ASSERT_NE(held, nullptr);
+    // Fragments 80 ms apart (PulseAudio): the second peak 40 ms after the
+    // first; 43 ms apart (PipeWire's pace), 21 ms after.
+    struct Gap
+    {
+        int fragments;
+        int held;
+    };
+    for (const Gap g : {Gap{80, 40}, Gap{43, 21}}) {
+        SCOPED_TRACE(g.fragments);
+        now += g.fragments;
+        Form1->showPeaks({{4000, 4000}, {12000, 12000}});
+        EXPECT_EQ(Form2->vul->Picture(), "big/vuf2");
+        EXPECT_TRUE(held->isActive());
+        EXPECT_EQ(held->interval(), g.held);
+        EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf6"; }, 30000));
+    }
+    // A fragment that comes before the held peak is due counts that peak
+    // first, and shows its own first peak at once.
+    now += 80;
+    Form1->showPeaks({{4000, 4000}, {12000, 12000}});
+    now += 80;
+    Form1->showPeaks({{18000, 0}, {0, 0}});
+    EXPECT_EQ(Form2->vul->Picture(), "big/vuf9");
+    EXPECT_EQ(session.holdLeft, 9);
+    EXPECT_EQ(session.overPeakCount, 3);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf0"; }, 30000));
+
+    // A level that does not move, and meters nobody sees, hold nothing
+    // back: silence wakes nothing more, and hidden over-peaks count at once.
+    now += 80;
+    Form1->showPeaks({{0, 0}, {0, 0}});
+    EXPECT_FALSE(held->isActive()) << "silence";
+    Form1->showPeaks({{12000, 12000}, {12000, 12000}});
+    EXPECT_FALSE(held->isActive()) << "a steady level";
+    Form1->hide();
+    Form2->hide();
+    Form1->showPeaks({{0, 0}, {18000, 0}});
+    EXPECT_FALSE(held->isActive()) << "hidden";
+    EXPECT_EQ(session.overPeakCount, 4);
+}
+
 TEST_F(Meters, LedColumnsAndHold)
 {
     startClassic();
