@@ -297,6 +297,9 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     level(18000, 20000);
     EXPECT_EQ(session.overPeakCount, 2) << "one for each channel";
     EXPECT_EQ(Form2->Label17->text(), "2");
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("each channel")) << Form2->Label17->toolTip().toStdString();
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("left 1, right 1")) << "the hint says how the count is made";
+    EXPECT_EQ(Form2->Label16->toolTip(), Form2->Label17->toolTip());
     ASSERT_EQ(Form2->ComboBox4->count(), 2);
     const QString first = Form2->ComboBox4->itemText(0);
     EXPECT_TRUE(first.startsWith("L 9 at ")) << first.toStdString();
@@ -307,11 +310,23 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     for (int i = 0; i < 60; ++i) {
         level(32767, 32767);
         level(2000, 2000);
+        if (i == 49) {
+            EXPECT_EQ(session.overPeakCount, 100);
+            EXPECT_EQ(Form2->Label17->text(), "100") << "exactly full: nothing is left out yet";
+        }
     }
-    level(32767, 32767);
+    level(32767, 1000);
     EXPECT_EQ(session.overPeakCount, 100);
-    EXPECT_EQ(Form2->Label17->text(), "100");
-    EXPECT_EQ(Form2->ComboBox4->count(), 100);
+    EXPECT_EQ(Form2->Label17->text(), "100+") << "a full count says that it stopped";
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("left 50, right 50")) << Form2->Label17->toolTip().toStdString();
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("stops at 100"));
+    // The list still takes the over-peaks past the full count, at its end,
+    // and keeps the latest hundred.
+    ASSERT_EQ(Form2->ComboBox4->count(), 100);
+    EXPECT_EQ(Form2->SpeedButton1->text(), Form2->ComboBox4->itemText(99));
+    EXPECT_TRUE(Form2->ComboBox4->itemText(99).startsWith("L 16 at "));
+    EXPECT_TRUE(Form2->ComboBox4->itemText(98).startsWith("R 16 at "));
+    EXPECT_FALSE(Form2->ComboBox4->itemText(0).startsWith("L 9 at ")) << "the earliest went first";
     EXPECT_TRUE(Form2->peaklr2->isVisibleTo(Form2)) << "over-peaks still light the indicators";
 
     showWindows(true);
@@ -319,6 +334,8 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     UserInput::click(Form2->Button6, QPoint(10, 10));
     EXPECT_EQ(session.overPeakCount, 0);
     EXPECT_EQ(Form2->Label17->text(), "0");
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("left 0, right 0"));
+    EXPECT_FALSE(Form2->Label17->toolTip().contains("stops at"));
     EXPECT_EQ(Form2->ComboBox4->count(), 0);
     EXPECT_EQ(Form2->SpeedButton1->text(), " No Over-Peak detected...") << "one spelling, as at start";
     EXPECT_EQ(Form2->ComboBox4->currentText(), " No Over-Peak detected...");
@@ -334,6 +351,8 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     UserInput::type(Form2->ComboBox4->lineEdit(), QStringLiteral("fake"));
     UserInput::key(Form2->ComboBox4->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(Form2->ComboBox4->count(), 1);
+    EXPECT_EQ(Form2->Label17->text(), "1") << "one channel's over-peak is one";
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("left 1, right 0"));
     EXPECT_FALSE(Form2->ComboBox4->currentText().contains("fake"));
     UserInput::doubleClick(Form2->ComboBox4->lineEdit());
     EXPECT_EQ(session.overPeakCount, 0);
