@@ -3,8 +3,8 @@
 # PulseAudio daemon and on a private PipeWire (pipewire, wireplumber and
 # pipewire-pulse), under Xvfb with trayer as the notification area.
 #
-#   meter shown        one stream playing, its level swinging 5 times a
-#                      second: Sonvane --show play,vu and pavucontrol's
+#   meter shown        one stream playing, its level climbing the scale
+#                      2.5 times a second: Sonvane --show play,vu and pavucontrol's
 #                      playback tab; beside the CPU, how many times a
 #                      second each meter's picture changes on the screen
 #   hidden in tray     one stream playing: Sonvane with no window (after its
@@ -498,10 +498,13 @@ changes_row() { # prefix of the keys
 }
 
 tone() {
-  # A -6 dBFS sine that plays until stopped, its level swinging from
-  # silence to full 5 times a second, so that a meter moves with every
-  # peak it is given.
-  start sh -c 'sox -q -n -t raw -r 44100 -c 2 -e floating-point -b 32 - synth 86400 sine 440 tremolo 5 100 gain -6 |
+  # A sine that plays until stopped, its level climbing from silence to
+  # -4 dBFS 2.5 times a second: a step of the meter's scale every 40 ms,
+  # so that a meter can move with every peak it is given.  (A level that
+  # swings as a sine, 5 times a second, repeats a step in about one peak
+  # of five at the top and bottom of each swing: some 20 changes a second
+  # at most, whatever the meter.)
+  start sh -c 'sox -q -n -t raw -r 44100 -c 2 -e floating-point -b 32 - synth 86400 sine 440 synth sawtooth amod 2.5 gain -4 |
     exec pacat --raw --device=out --format=float32le --channels=2 --rate=44100 --client-name=Tone --stream-name=tone'
   load=$started
   wait_for 60 "the stream to play" sink_running
