@@ -3,8 +3,10 @@
 # PulseAudio daemon and on a private PipeWire (pipewire, wireplumber and
 # pipewire-pulse), under Xvfb with trayer as the notification area.
 #
-#   meter shown        one stream playing: Sonvane --show play,vu and
-#                      pavucontrol's playback tab
+#   meter shown        one stream playing, its level climbing the scale
+#                      2.5 times a second: Sonvane --show play,vu and pavucontrol's
+#                      playback tab; beside the CPU, how many times a
+#                      second each meter's picture changes on the screen
 #   hidden in tray     one stream playing: Sonvane with no window (after its
 #                      splash), volumeicon, pnmixer and pasystray
 #   streams come & go  short streams start about 5 times a second:
@@ -101,11 +103,17 @@ schedstat=0
 # server) still trails a window being mapped or an icon being docked: it is
 # left out of the measure.
 settle=1
+# Seconds of reading a meter's window for its changes a second.
+frame_seconds=5
 
 root=$(mktemp -d -t sound-server.XXXXXX)
 chmod 700 "$root"
 log=$root/log
 groups=() # process groups this script started, each led by the pid listed
+# The reader of a window's changes; without a compiler or Xlib's headers
+# the changes are left out.
+cc -O2 -o "$root/frame-changes" bench/frame-changes.c -lX11 2>>"$log" ||
+  echo "sound-server.sh: frame-changes not built: no changes/s rows" >&2
 
 # Every program runs in a process group of its own, so that ending it ends
 # what it started too (the tone's sox, PipeWire's helpers, paplay).
@@ -329,6 +337,27 @@ sonvane_settled() {
 }
 pavucontrol_shown() { xdotool search --all --onlyvisible --pid "$prog" --name '^Volume Control$'; }
 
+# How often the window that holds the meter changes its picture, read from
+# the X server after the CPU measure (reading the pixels costs CPU of its
+# own): Sonvane's playback mixer, whose only moving part is the master
+# meter, and pavucontrol's window on its playback tab, whose only moving
+# part is the stream's meter.  R[$key.fps] is changes/s, R[$key.gap] the
+# median milliseconds between them.
+frame_changes() {
+  local key=$1 name=$2 win out
+  R[$key.fps]=
+  R[$key.gap]=
+  [ -x "$root/frame-changes" ] || return 0
+  if [ "$name" = sonvane ]; then
+    win=$(xdotool search --all --onlyvisible --pid "$prog" --name '^Sonvane by Tarkel' | head -n 1)
+  else
+    win=$(xdotool search --all --onlyvisible --pid "$prog" --name '^Volume Control$' | head -n 1)
+  fi
+  [ -n "$win" ] || return 0
+  out=$("$root/frame-changes" "$win" "$frame_seconds" 2>>"$log") || return 0
+  read -r R[$key.fps] R[$key.gap] <<<"$out"
+}
+
 # Runs one program alone with the server and measures it under key $1:
 # $2 is how to tell it is up (shown, tray), then the command.
 run_one() {
@@ -358,6 +387,7 @@ run_one() {
     ((threads)) && [ "$name" = sonvane ] && per_thread=1
     measure "$key" "$prog" "$per_thread"
     [ "${R[$key.died]}" = 1 ] && R[$key.cpu]="a process died while measured"
+    [[ $key == shown.* || $key == round*.* ]] && frame_changes "$key" "$name"
   else
     R[$key.cpu]="did not come up"
   fi
@@ -453,10 +483,28 @@ hidden_rounds_rows() {
     }'
 }
 target() { printf '  target: %-56s %s\n' "$1" "$2"; }
+changes() { # key
+  if [[ ${R[$1.fps]:-} =~ ^[0-9.]+$ ]]; then
+    printf '%-11s %5.1f changes/s, %s ms apart' "${1##*.}" "${R[$1.fps]}" "${R[$1.gap]}"
+  else
+    printf '%-11s %-36s' "${1##*.}" "changes not measured"
+  fi
+}
+changes_row() { # prefix of the keys
+  printf '%-18s %-44s  | %s\n' "  meter on screen" "$(changes "$1.sonvane")" "$(changes "$1.pavucontrol")"
+  if [[ ${R[$1.sonvane.fps]:-} =~ ^[0-9.]+$ ]]; then
+    target "meter shown: >= 25 changes/s" "$(verdict "${R[$1.sonvane.fps]} >= 25") (${R[$1.sonvane.fps]}/s)"
+  fi
+}
 
 tone() {
-  # A -6 dBFS sine that plays until stopped.
-  start sh -c 'sox -q -n -t raw -r 44100 -c 2 -e floating-point -b 32 - synth 86400 sine 440 gain -6 |
+  # A sine that plays until stopped, its level climbing from silence to
+  # -4 dBFS 2.5 times a second: a step of the meter's scale every 40 ms,
+  # so that a meter can move with every peak it is given.  (A level that
+  # swings as a sine, 5 times a second, repeats a step in about one peak
+  # of five at the top and bottom of each swing: some 20 changes a second
+  # at most, whatever the meter.)
+  start sh -c 'sox -q -n -t raw -r 44100 -c 2 -e floating-point -b 32 - synth 86400 sine 440 synth sawtooth amod 2.5 gain -4 |
     exec pacat --raw --device=out --format=float32le --channels=2 --rate=44100 --client-name=Tone --stream-name=tone'
   load=$started
   wait_for 60 "the stream to play" sink_running
@@ -583,6 +631,7 @@ one_server() {
   fi
   if wanted meter; then
     row "meter shown" "$base" shown.sonvane shown.pavucontrol
+    changes_row shown
     thread_rows shown.sonvane
     if measured shown.sonvane && measured shown.pavucontrol; then
       # A program's share of the server is what the server spends over its
@@ -598,6 +647,9 @@ one_server() {
       target "sonvane + server share <= half of pavucontrol's" "cannot tell"
     fi
     rounds_rows
+    for ((r = 1; r <= rounds; r++)); do
+      printf '%-18s %-44s  | %s\n' "  round $r on screen" "$(changes "round$r.sonvane")" "$(changes "round$r.pavucontrol")"
+    done
   fi
   if wanted hidden; then
     row "hidden in tray" "$base" hidden.sonvane hidden.volumeicon hidden.pnmixer hidden.pasystray

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -112,12 +113,46 @@ void TForm1::PollMeters()
 
 void TForm1::showPeaks(const std::vector<PeakPair> &peaks)
 {
-    // Each peak is its own stretch of sound: every one is counted, the
-    // last is shown.  They come about once a frame, or in batches while
-    // nobody looks.
-    for (const PeakPair &p : peaks)
-        meterLevels(p.left, p.right);
+    // The peak held back from the fragment before comes first.
+    showQueuedPeak(false);
+    if (peaks.empty())
+        return;
+    const int64_t now = meterClock();
+    const int64_t sinceLastFragment = now - lastPeaksArrived;
+    lastPeaksArrived = now;
+    // Each peak is its own stretch of sound: every one is counted.  Shown,
+    // a fragment's last peak waits for the middle of the time to the next
+    // fragment (40 ms of the 80 on PulseAudio, about 21 of 43 on PipeWire)
+    // when it shows a different level: drawn together, the earlier peak
+    // would never show.  A level that does not move (silence, a steady
+    // tone) is drawn at once, so that it wakes nothing more.  Hidden, or in
+    // a batch that came while nobody looked, they are counted at once.
+    std::size_t shownNow = peaks.size();
+    if (metersShown() && peaks.size() >= 2) {
+        const PeakPair &last = peaks.back();
+        const PeakPair &before = peaks[peaks.size() - 2];
+        if (levelOf(last.left) != levelOf(before.left) || levelOf(last.right) != levelOf(before.right))
+            shownNow = peaks.size() - 1;
+    }
+    for (std::size_t i = 0; i < shownNow; ++i)
+        meterLevels(peaks[i].left, peaks[i].right);
     drawMeters();
+    if (shownNow < peaks.size()) {
+        queuedPeak = peaks.back();
+        peakQueued = true;
+        queuedPeakTimer->start(static_cast<int>(std::clamp<int64_t>(sinceLastFragment / 2, 10, 40)));
+    }
+}
+
+void TForm1::showQueuedPeak(bool draw)
+{
+    queuedPeakTimer->stop();
+    if (!peakQueued)
+        return;
+    peakQueued = false;
+    meterLevels(queuedPeak.left, queuedPeak.right);
+    if (draw)
+        drawMeters();
 }
 
 void TForm1::meterLevels(int32_t left, int32_t right)

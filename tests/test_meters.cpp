@@ -197,6 +197,64 @@ TEST_F(Meters, TheMetersAreDrawnAtMostOnceAFrame)
     EXPECT_FALSE(Form1->meterFrameTimer->isActive());
 }
 
+// A sound server hands the peaks over a fragment at a time, two 40 ms
+// peaks in each 80 ms fragment: both show, in order, the second half a
+// fragment after the first, so that a moving level moves every 40 ms.
+TEST_F(Meters, BothPeaksOfAFragmentAreDrawnInTurn)
+{
+    startClassic();
+    Form1->showPeaks({{8000, 8000}, {18000, 20000}});
+    EXPECT_EQ(Form1->strip(1).vul->Picture(), "vuf4") << "the earlier peak first";
+    EXPECT_EQ(Form2->vul->Picture(), "big/vuf4");
+    EXPECT_EQ(session.overPeakCount, 0) << "the later one is not due yet";
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf9"; }, 30000));
+    EXPECT_EQ(Form1->strip(1).vul->Picture(), "vuf9");
+    EXPECT_EQ(Form2->vur->Picture(), "big/vuf10");
+    EXPECT_EQ(session.overPeakCount, 2);
+
+    auto *held = Form1->findChild<QTimer *>("queuedPeakTimer");
+    ASSERT_NE(held, nullptr);
+    // Fragments 80 ms apart (PulseAudio): the second peak 40 ms after the
+    // first; 43 ms apart (PipeWire's pace), 21 ms after.
+    struct Gap
+    {
+        int fragments;
+        int held;
+    };
+    for (const Gap g : {Gap{80, 40}, Gap{43, 21}}) {
+        SCOPED_TRACE(g.fragments);
+        now += g.fragments;
+        Form1->showPeaks({{4000, 4000}, {12000, 12000}});
+        EXPECT_EQ(Form2->vul->Picture(), "big/vuf2");
+        EXPECT_TRUE(held->isActive());
+        EXPECT_EQ(held->interval(), g.held);
+        EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf6"; }, 30000));
+    }
+    // A fragment that comes before the held peak is due counts that peak
+    // first, and shows its own first peak at once.
+    now += 80;
+    Form1->showPeaks({{4000, 4000}, {12000, 12000}});
+    now += 80;
+    Form1->showPeaks({{18000, 0}, {0, 0}});
+    EXPECT_EQ(Form2->vul->Picture(), "big/vuf9");
+    EXPECT_EQ(session.holdLeft, 9);
+    EXPECT_EQ(session.overPeakCount, 3);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf0"; }, 30000));
+
+    // A level that does not move, and meters nobody sees, hold nothing
+    // back: silence wakes nothing more, and hidden over-peaks count at once.
+    now += 80;
+    Form1->showPeaks({{0, 0}, {0, 0}});
+    EXPECT_FALSE(held->isActive()) << "silence";
+    Form1->showPeaks({{12000, 12000}, {12000, 12000}});
+    EXPECT_FALSE(held->isActive()) << "a steady level";
+    Form1->hide();
+    Form2->hide();
+    Form1->showPeaks({{0, 0}, {18000, 0}});
+    EXPECT_FALSE(held->isActive()) << "hidden";
+    EXPECT_EQ(session.overPeakCount, 4);
+}
+
 TEST_F(Meters, LedColumnsAndHold)
 {
     startClassic();
@@ -239,6 +297,9 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     level(18000, 20000);
     EXPECT_EQ(session.overPeakCount, 2) << "one for each channel";
     EXPECT_EQ(Form2->Label17->text(), "2");
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("each channel")) << Form2->Label17->toolTip().toStdString();
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("left 1, right 1")) << "the hint says how the count is made";
+    EXPECT_EQ(Form2->Label16->toolTip(), Form2->Label17->toolTip());
     ASSERT_EQ(Form2->ComboBox4->count(), 2);
     const QString first = Form2->ComboBox4->itemText(0);
     EXPECT_TRUE(first.startsWith("L 9 at ")) << first.toStdString();
@@ -249,11 +310,23 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     for (int i = 0; i < 60; ++i) {
         level(32767, 32767);
         level(2000, 2000);
+        if (i == 49) {
+            EXPECT_EQ(session.overPeakCount, 100);
+            EXPECT_EQ(Form2->Label17->text(), "100") << "exactly full: nothing is left out yet";
+        }
     }
-    level(32767, 32767);
+    level(32767, 1000);
     EXPECT_EQ(session.overPeakCount, 100);
-    EXPECT_EQ(Form2->Label17->text(), "100");
-    EXPECT_EQ(Form2->ComboBox4->count(), 100);
+    EXPECT_EQ(Form2->Label17->text(), "100+") << "a full count says that it stopped";
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("left 50, right 50")) << Form2->Label17->toolTip().toStdString();
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("stops at 100"));
+    // The list still takes the over-peaks past the full count, at its end,
+    // and keeps the latest hundred.
+    ASSERT_EQ(Form2->ComboBox4->count(), 100);
+    EXPECT_EQ(Form2->SpeedButton1->text(), Form2->ComboBox4->itemText(99));
+    EXPECT_TRUE(Form2->ComboBox4->itemText(99).startsWith("L 16 at "));
+    EXPECT_TRUE(Form2->ComboBox4->itemText(98).startsWith("R 16 at "));
+    EXPECT_FALSE(Form2->ComboBox4->itemText(0).startsWith("L 9 at ")) << "the earliest went first";
     EXPECT_TRUE(Form2->peaklr2->isVisibleTo(Form2)) << "over-peaks still light the indicators";
 
     showWindows(true);
@@ -261,6 +334,8 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     UserInput::click(Form2->Button6, QPoint(10, 10));
     EXPECT_EQ(session.overPeakCount, 0);
     EXPECT_EQ(Form2->Label17->text(), "0");
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("left 0, right 0"));
+    EXPECT_FALSE(Form2->Label17->toolTip().contains("stops at"));
     EXPECT_EQ(Form2->ComboBox4->count(), 0);
     EXPECT_EQ(Form2->SpeedButton1->text(), " No Over-Peak detected...") << "one spelling, as at start";
     EXPECT_EQ(Form2->ComboBox4->currentText(), " No Over-Peak detected...");
@@ -276,6 +351,8 @@ TEST_F(Meters, OverPeaksAreCountedListedAndCappedAtAHundred)
     UserInput::type(Form2->ComboBox4->lineEdit(), QStringLiteral("fake"));
     UserInput::key(Form2->ComboBox4->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(Form2->ComboBox4->count(), 1);
+    EXPECT_EQ(Form2->Label17->text(), "1") << "one channel's over-peak is one";
+    EXPECT_TRUE(Form2->Label17->toolTip().contains("left 1, right 0"));
     EXPECT_FALSE(Form2->ComboBox4->currentText().contains("fake"));
     UserInput::doubleClick(Form2->ComboBox4->lineEdit());
     EXPECT_EQ(session.overPeakCount, 0);

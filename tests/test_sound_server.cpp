@@ -30,6 +30,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <pulse/pulseaudio.h>
+
 #include <csignal>
 #include <cmath>
 #include <unistd.h>
@@ -694,6 +696,88 @@ TEST_P(SoundServer, MetersReadTheSoundItself)
     // Nothing metered: no stream.
     Form1->Mixer->WatchPeaks(-1, -1, false, {});
     EXPECT_TRUE(waitFor([&] { return !server->measuring(); }));
+}
+
+// Ends a recording stream from the server's side, as a server that drops it
+// does (pactl here has no command for it).
+bool killSourceOutput(uint32_t index)
+{
+    pa_mainloop *loop = pa_mainloop_new();
+    pa_context *context = pa_context_new(pa_mainloop_get_api(loop), "test");
+    struct Answer
+    {
+        bool done = false;
+        bool ok = false;
+    } answer;
+    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        while (PA_CONTEXT_IS_GOOD(pa_context_get_state(context)) && pa_context_get_state(context) != PA_CONTEXT_READY)
+            pa_mainloop_iterate(loop, 1, nullptr);
+        if (pa_context_get_state(context) == PA_CONTEXT_READY) {
+            pa_operation *o = pa_context_kill_source_output(
+                context, index,
+                [](pa_context *, int success, void *data) {
+                    auto *a = static_cast<Answer *>(data);
+                    a->done = true;
+                    a->ok = success != 0;
+                },
+                &answer);
+            while (o && !answer.done && PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+                pa_mainloop_iterate(loop, 1, nullptr);
+            if (o)
+                pa_operation_unref(o);
+        }
+        pa_context_disconnect(context);
+    }
+    pa_context_unref(context);
+    pa_mainloop_free(loop);
+    return answer.ok;
+}
+
+// The server may end a peak stream on its own (PipeWire did once, with a
+// tone playing and the over-peak window up): the meter opens a new one
+// rather than stand still until its line is pressed again.
+TEST_P(SoundServer, APeakStreamTheServerEndsIsOpenedAgain)
+{
+    QProcess *alpha = play("Alpha", true);
+    ASSERT_TRUE(waitFor([] { return playing() == 1; }));
+    PulseMixerDriver *driver = PulseMixerDriver::connect();
+    MixerDriver::install(driver);
+    std::vector<PeakPair> got;
+    driver->watchPeaks(0, 0, -1, true, [&](const std::vector<PeakPair> &peaks) {
+        got.insert(got.end(), peaks.begin(), peaks.end());
+    });
+    const auto sounding = [&] { return std::any_of(got.begin(), got.end(), [](const PeakPair &p) { return p.left > 0; }); };
+    ASSERT_TRUE(waitFor(sounding));
+    // Each recording as its index and, on PipeWire (which hands a freed
+    // index to the next stream), its serial.
+    const auto peakStreams = [] {
+        QString out;
+        pactl({"list", "source-outputs"}, &out);
+        QStringList ids;
+        for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
+            const QString l = line.trimmed();
+            if (l.startsWith("Source Output #"))
+                ids << l.mid(15);
+            else if (l.startsWith("object.serial = ") && !ids.isEmpty())
+                ids.back() += '/' + l.section('"', 1, 1);
+        }
+        return ids;
+    };
+    const QStringList before = peakStreams();
+    ASSERT_EQ(before.size(), 1) << "the meter's stream alone records";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const QStringList ended = peakStreams();
+        ASSERT_EQ(ended.size(), 1);
+        ASSERT_TRUE(killSourceOutput(ended.front().section('/', 0, 0).toUInt()));
+        EXPECT_TRUE(waitFor([&] {
+            const QStringList now = peakStreams();
+            return now.size() == 1 && now.front() != ended.front() && driver->measuring();
+        })) << "a new stream records";
+        got.clear();
+        EXPECT_TRUE(waitFor(sounding)) << "and the meter moves again";
+    }
+    stop(alpha);
 }
 
 // PipeWire stops an output the moment its last sound ends, and its monitor

@@ -291,12 +291,12 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+93"/>
+        <location line="+100"/>
         <source>Swap left and right</source>
         <translation>Links und rechts vertauschen</translation>
     </message>
     <message>
-        <location line="-67"/>
+        <location line="-74"/>
         <source>Click here and drag to move the mixer...</source>
         <translation>Hier klicken und ziehen, um den Mixer zu verschieben...</translation>
     </message>
@@ -452,7 +452,7 @@
 <context>
     <name>SoundServer</name>
     <message>
-        <location filename="../mixer/drivers/pulsedriver.cpp" line="+407"/>
+        <location filename="../mixer/drivers/pulsedriver.cpp" line="+423"/>
         <source>Unknown application</source>
         <translation>Unbekannte Anwendung</translation>
     </message>
@@ -732,7 +732,7 @@ Gesamt: </translation>
         <translation>Spitzen</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>RESET</source>
         <translation>RESET</translation>
     </message>
@@ -744,13 +744,13 @@ Gesamt: </translation>
     <message>
         <location line="+2"/>
         <location line="+13"/>
-        <location line="+155"/>
+        <location line="+194"/>
         <location line="+1"/>
         <source> No Over-Peak detected...</source>
         <translation> Keine Übersteuerung...</translation>
     </message>
     <message>
-        <location line="-165"/>
+        <location line="-204"/>
         <source>Click to view list of peak...</source>
         <translation>Klicken, um die Liste der Spitzen anzuzeigen...</translation>
     </message>
@@ -776,7 +776,7 @@ Gesamt: </translation>
         <translation>%1%2 am %3 um %4</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+46"/>
         <source>L </source>
         <translation>L </translation>
     </message>
@@ -784,6 +784,18 @@ Gesamt: </translation>
         <location line="+0"/>
         <source>R </source>
         <translation>R </translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>Over-peaks of each channel, counted apart: left %1, right %2</source>
+        <extracomment>The hint of the over-peak count: the over-peaks of each channel.</extracomment>
+        <translation>Übersteuerungen jedes Kanals, getrennt gezählt: links %1, rechts %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The count stops at %1; the list keeps the latest %1 over-peaks</source>
+        <extracomment>Added to the hint once more over-peaks came than the count holds.</extracomment>
+        <translation>Die Zählung endet bei %1; die Liste behält die letzten %1 Übersteuerungen</translation>
     </message>
 </context>
 </TS>

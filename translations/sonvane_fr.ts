@@ -291,12 +291,12 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+93"/>
+        <location line="+100"/>
         <source>Swap left and right</source>
         <translation>Inverser gauche et droite</translation>
     </message>
     <message>
-        <location line="-67"/>
+        <location line="-74"/>
         <source>Click here and drag to move the mixer...</source>
         <translation>Cliquez ici et faites glisser pour déplacer la table de mixage...</translation>
     </message>
@@ -452,7 +452,7 @@
 <context>
     <name>SoundServer</name>
     <message>
-        <location filename="../mixer/drivers/pulsedriver.cpp" line="+407"/>
+        <location filename="../mixer/drivers/pulsedriver.cpp" line="+423"/>
         <source>Unknown application</source>
         <translation>Application inconnue</translation>
     </message>
@@ -732,7 +732,7 @@ Principal : </translation>
         <translation>Crêtes</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>RESET</source>
         <translation>RAZ</translation>
     </message>
@@ -744,13 +744,13 @@ Principal : </translation>
     <message>
         <location line="+2"/>
         <location line="+13"/>
-        <location line="+155"/>
+        <location line="+194"/>
         <location line="+1"/>
         <source> No Over-Peak detected...</source>
         <translation> Aucune saturation...</translation>
     </message>
     <message>
-        <location line="-165"/>
+        <location line="-204"/>
         <source>Click to view list of peak...</source>
         <translation>Cliquez pour voir la liste des crêtes...</translation>
     </message>
@@ -776,7 +776,7 @@ Principal : </translation>
         <translation>%1%2 le %3 à %4</translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+46"/>
         <source>L </source>
         <translation>G </translation>
     </message>
@@ -784,6 +784,18 @@ Principal : </translation>
         <location line="+0"/>
         <source>R </source>
         <translation>D </translation>
+    </message>
+    <message>
+        <location line="+66"/>
+        <source>Over-peaks of each channel, counted apart: left %1, right %2</source>
+        <extracomment>The hint of the over-peak count: the over-peaks of each channel.</extracomment>
+        <translation>Saturations de chaque canal, comptées séparément : gauche %1, droite %2</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The count stops at %1; the list keeps the latest %1 over-peaks</source>
+        <extracomment>Added to the hint once more over-peaks came than the count holds.</extracomment>
+        <translation>Le compte s’arrête à %1 ; la liste garde les %1 dernières saturations</translation>
     </message>
 </context>
 </TS>

@@ -152,6 +152,13 @@ TForm1::TForm1(Session &session, QWidget *) : TMixerWindow("Form1", session, tru
     meterFrameTimer->setObjectName(QStringLiteral("meterFrameTimer"));
     meterFrameTimer->setSingleShot(true);
     connect(meterFrameTimer, &QTimer::timeout, this, &TForm1::drawMeters);
+    queuedPeakTimer = new QTimer(this);
+    queuedPeakTimer->setObjectName(QStringLiteral("queuedPeakTimer"));
+    queuedPeakTimer->setSingleShot(true);
+    // Precise: a coarse timer may fire up to 5 % late, and the held-back
+    // peak would crowd the next fragment's.
+    queuedPeakTimer->setTimerType(Qt::PreciseTimer);
+    connect(queuedPeakTimer, &QTimer::timeout, this, [this] { showQueuedPeak(); });
     lineChangeTimer = new QTimer(this);
     lineChangeTimer->setObjectName(QStringLiteral("lineChangeTimer"));
     lineChangeTimer->setSingleShot(true);

@@ -86,9 +86,19 @@ public:
     QString masterLeft, masterRight; // the master strip's meter pictures to draw
     // One polling pass: shows the metered line's levels.
     void PollMeters();
-    // Peaks the card handed over as they came: each is counted, the last
-    // one shown.
+    // Peaks the card handed over as they came: each is counted and shown.
+    // A fragment of two peaks shows its first at once and its second half
+    // a fragment later, so that a moving level moves as often as the peaks
+    // come rather than as often as the fragments do.
     void showPeaks(const std::vector<PeakPair> &peaks);
+    // The peak held back from the last fragment, due on queuedPeakTimer.
+    PeakPair queuedPeak;
+    bool peakQueued = false;
+    QTimer *queuedPeakTimer = nullptr;
+    int64_t lastPeaksArrived = 0;
+    // Counts the held-back peak, and draws it unless `draw` is false (the
+    // next fragment's first peak is drawn over it at once).
+    void showQueuedPeak(bool draw = true);
     // The levels of one peak: the over-peak window's level steps and the
     // master strip's pictures, drawn by drawMeters().
     void meterLevels(int32_t left, int32_t right);

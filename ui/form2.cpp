@@ -97,11 +97,12 @@ TForm2::TForm2(Session &session, QWidget *parent) : TSkinWindow("Form2", session
     overPeakBar->setPicture(QStringLiteral("fondgris"));
     Label16 =
         makeLabel(overPeakBar, "Label16", QCoreApplication::translate("VU", "Over-Peak"), QRect(6, 4, 64, 17), 12);
-    Label17 = makeLabel(overPeakBar, "Label17", QStringLiteral("0"), QRect(72, 4, 28, 17), 12);
+    Label17 = makeLabel(overPeakBar, "Label17", QStringLiteral("0"), QRect(70, 4, 32, 17), 12);
     QFont bold = Label16->font();
     bold.setBold(true);
     Label16->setFont(bold);
     Label17->setFont(bold);
+    showCount();
     Button6 = new QPushButton(QCoreApplication::translate("VU", "RESET"), overPeakBar);
     Button6->setObjectName(QStringLiteral("Button6"));
     Button6->setGeometry(102, 3, 52, 19);
@@ -212,14 +213,24 @@ void TForm2::LevelStep(Channel c, int n)
         QTimer *indicator = left ? Timer1 : Timer4;
         if (!indicator->isActive())
             indicator->start();
-        if (entered && session.overPeakCount < 100) {
-            ++session.overPeakCount;
+        if (entered) {
+            // Each channel counts on its own: a stereo burst is two.  A
+            // full count stops and says so; the list still takes the
+            // over-peaks, keeping its latest entries.
+            if (session.overPeakCount < OverPeakLimit) {
+                ++session.overPeakCount;
+                ++channelOverPeaks[c];
+            } else {
+                overPeaksPastLimit = true;
+            }
             const QString side = left ? QCoreApplication::translate("VU", "L ") : QCoreApplication::translate("VU", "R ");
             const QString entry = eventText(side, n);
             ComboBox4->addItem(entry);
+            while (ComboBox4->count() > OverPeakLimit)
+                ComboBox4->removeItem(0);
             ComboBox4->setEditText(QLatin1Char(' ') + entry);
             SpeedButton1->setText(entry);
-            Label17->setText(QString::number(session.overPeakCount));
+            showCount();
         }
     }
 }
@@ -270,10 +281,39 @@ void TForm2::meterPressed(bool soloHint)
     show();
 }
 
+QString TForm2::countText() const
+{
+    return overPeaksPastLimit ? QStringLiteral("%1+").arg(OverPeakLimit) : QString::number(session.overPeakCount);
+}
+
+QString TForm2::countHint() const
+{
+    //: The hint of the over-peak count: the over-peaks of each channel.
+    QString hint = QCoreApplication::translate("VU", "Over-peaks of each channel, counted apart: left %1, right %2")
+                       .arg(channelOverPeaks[Left])
+                       .arg(channelOverPeaks[Right]);
+    if (overPeaksPastLimit)
+        //: Added to the hint once more over-peaks came than the count holds.
+        hint += QLatin1Char('\n')
+            + QCoreApplication::translate("VU", "The count stops at %1; the list keeps the latest %1 over-peaks")
+                  .arg(OverPeakLimit);
+    return hint;
+}
+
+void TForm2::showCount()
+{
+    Label17->setText(countText());
+    const QString hint = countHint();
+    Label16->setToolTip(hint);
+    Label17->setToolTip(hint);
+}
+
 void TForm2::Button6Click()
 {
     session.overPeakCount = 0;
-    Label17->setText(QStringLiteral("0"));
+    channelOverPeaks = {0, 0};
+    overPeaksPastLimit = false;
+    showCount();
     ComboBox4->clear();
     ComboBox4->setEditText(QCoreApplication::translate("VU", " No Over-Peak detected..."));
     SpeedButton1->setText(QCoreApplication::translate("VU", " No Over-Peak detected..."));

@@ -102,6 +102,16 @@ public:
     static QString timeFormatWithoutZone(const QLocale &locale);
     QString clockText() const;
 
+    // The over-peaks counted on each channel (session.overPeakCount is
+    // their sum), up to OverPeakLimit in all; past it, the count shows as
+    // full and the list keeps its last OverPeakLimit entries.
+    std::array<int, 2> channelOverPeaks{0, 0};
+    bool overPeaksPastLimit = false;
+    static constexpr int OverPeakLimit = 100;
+    // The count's text ("100+" once full and past it) and its hint.
+    QString countText() const;
+    QString countHint() const;
+
     // Beside the mixers, not over them.
     void placeFirstTime() override;
 
@@ -121,4 +131,6 @@ private:
     Shown shown[2];
     // Whether each channel's last level was in the over-peak range.
     std::array<bool, 2> overRange{false, false};
+    // Puts the count and its hint up to date.
+    void showCount();
 };

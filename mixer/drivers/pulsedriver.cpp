@@ -42,9 +42,21 @@ struct PulseMixerDriver::Impl
         streamTimer.setSingleShot(true);
         streamTimer.setInterval(0);
         QObject::connect(&streamTimer, &QTimer::timeout, &anchor, [this] { updateStream(); });
-        // A stream the server ended is not opened again until the watch
-        // changes.
-        peaks.setFailed([this] { wantedKey = 0; });
+        // A stream the server ended is opened again a moment later, for as
+        // long as the line is watched: given up until the watch changed,
+        // a shown meter stood still with the sound playing until its line
+        // was pressed again.  A server that ends every new stream is asked
+        // less and less often, down to once every few seconds.
+        reopenTimer.setSingleShot(true);
+        QObject::connect(&reopenTimer, &QTimer::timeout, &anchor, [this] { updateStream(); });
+        peaks.setFailed([this] {
+            if (readySince.isValid() && readySince.elapsed() > reopenLimit)
+                reopenDelay = reopenBase;
+            readySince.invalidate();
+            reopenTimer.start(reopenDelay);
+            reopenDelay = std::min(reopenDelay * 2, reopenLimit);
+        });
+        peaks.setReady([this] { readySince.start(); });
     }
     ~Impl()
     {
@@ -110,6 +122,10 @@ struct PulseMixerDriver::Impl
     QTimer streamTimer;
     uint32_t wantedKey = 0;
     bool watchShown = true; // whether anyone sees the meters
+    QTimer reopenTimer; // the wait before a stream the server ended opens again
+    static constexpr int reopenBase = 250, reopenLimit = 4000;
+    int reopenDelay = reopenBase;
+    QElapsedTimer readySince; // since the open stream was made
     PulsePeaks peaks;
 
     // ------------------------------------------------------- connection
@@ -530,6 +546,10 @@ struct PulseMixerDriver::Impl
             peaks.close();
             return;
         }
+        // Until the wait after a failed stream is over, the stream stays
+        // closed.
+        if (reopenTimer.isActive())
+            return;
         const uint32_t key = measuredKey();
         peaks.setPlaying(pulseLinePlaying(state, key));
         peaks.follow(context, key, pulsePeakSource(state, key), state.server.contains(QLatin1String("PipeWire")));
@@ -601,6 +621,11 @@ bool PulseMixerDriver::watchPeaks(uint32_t device, int dest, int conn, bool show
     if (device == 0 && dest >= 0)
         if (const VirtualLine *line = card(0).line(dest, conn))
             key = line->info.dwUser;
+    // Another line is opened at once, whatever the wait for the last one.
+    if (key != d->wantedKey) {
+        d->reopenTimer.stop();
+        d->reopenDelay = Impl::reopenBase;
+    }
     d->wantedKey = key;
     d->watchShown = shown;
     d->peaks.setArrived(key ? std::move(arrived) : PeaksArrived());

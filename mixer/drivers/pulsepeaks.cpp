@@ -235,9 +235,11 @@ void PulsePeaks::streamState(pa_stream *s, void *data)
 {
     auto *self = static_cast<PulsePeaks *>(data);
     const pa_stream_state_t st = pa_stream_get_state(s);
+    if (s == self->stream && st == PA_STREAM_READY && self->ready)
+        self->ready();
     if (s == self->stream && (st == PA_STREAM_FAILED || st == PA_STREAM_TERMINATED)) {
-        // Let go of it outside libpulse's call; the next change of lines or
-        // watch opens a new one.
+        // Let go of it outside libpulse's call; the driver opens a new one
+        // after a moment.
         pa_stream_set_read_callback(s, nullptr, nullptr);
         QTimer::singleShot(0, &self->anchor, [self, s] {
             if (self->stream == s) {

@@ -41,6 +41,8 @@ public:
     void setArrived(PeaksArrived arrived) { this->arrived = std::move(arrived); }
     // Called, outside libpulse's call, when the server ends the stream.
     void setFailed(std::function<void()> failed) { this->failed = std::move(failed); }
+    // Called when a stream the server made starts to deliver.
+    void setReady(std::function<void()> ready) { this->ready = std::move(ready); }
 
     bool measuring(uint32_t *lineKey = nullptr) const;
     int peaksPerFragment() const;
@@ -75,4 +77,5 @@ private:
     void restMeters();
     PeaksArrived arrived;
     std::function<void()> failed;
+    std::function<void()> ready;
 };
