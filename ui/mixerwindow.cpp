@@ -89,6 +89,18 @@ TMixerWindow::TMixerWindow(const char *name, Session &session, bool playback, in
     }
 }
 
+TMixerWindow::~TMixerWindow()
+{
+    // Hide and focus-out events reach the children while QWidget's
+    // destructor takes them down, after this part of the window is gone.
+    for (TPanel *arrow : {scrollLeft, scrollRight})
+        if (arrow)
+            arrow->OnEvent = nullptr;
+    for (Strip &s : strips)
+        if (s.namePanel)
+            s.namePanel->OnEvent = nullptr;
+}
+
 void TMixerWindow::growStrips(int count)
 {
     while (static_cast<int>(strips.size()) < count) {

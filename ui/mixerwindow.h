@@ -36,6 +36,9 @@ public:
     // of the control it is bound to.
     void forEachExtraSwitch(const Strip &s, const std::function<void(TPanel *, uint32_t)> &fn) const;
     TMixerWindow(const char *name, Session &session, bool playback, int repeatInterval);
+    // The children outlive this part of the window: their handlers that
+    // reach into it go first.
+    ~TMixerWindow() override;
 
     TAudioMixer *Mixer = nullptr; // follows session.cardIndex
     QTimer *Timer4 = nullptr;     // step button auto-repeat

@@ -50,11 +50,15 @@ def choose(menu, name):
 
 
 def open_tray_menu():
-    icons = until(lambda: len(tray_icons()) >= 4 and tray_icons())
-    x, y, w, h = icons[0]
-    xdo("mousemove", x + w // 2, y + h // 2)
-    xdo("click", 3)
-    return report_when(BIN, lambda r: r["state"]["menu"])
+    # Icons just docked may still be taken in by the tray (and a slow,
+    # sanitized build shows it): a click that opened nothing is made again.
+    def opened():
+        icons = until(lambda: len(tray_icons()) >= 4 and tray_icons())
+        x, y, w, h = icons[0]
+        xdo("mousemove", x + w // 2, y + h // 2)
+        xdo("click", 3)
+        return report_when(BIN, lambda r: r["state"]["menu"], timeout=5)
+    return until(opened)
 
 
 def strip_of(r, name):
