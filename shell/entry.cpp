@@ -323,8 +323,8 @@ int sonvaneMain(int argc, char **argv)
         }
     }
     startRemoteServer(&app);
-    // A message held open during the first set-up may have let the start
-    // timer run already: the splash is over then.
+    // The splash shows until the start timer ends the start (a nested event
+    // loop in the first set-up could have run it already).
     if (session.startingUp)
         Form3->show();
     const int status = terminateRequested() ? 0 : app.exec();
