@@ -167,36 +167,44 @@ void TForm1::meterLevels(int32_t left, int32_t right)
         if (masterFraction > 0)
             master.peakLabel->hide();
         masterFraction = master.mainEdit->text().trimmed().toInt() / 99.0;
-        // Levels above the scale's last mark show it at full scale.
-        masterLeft = QStringLiteral("vuf%1").arg(std::min(n, 10));
+        masterMetered[0] = true;
         overPeak->LevelStep(TForm2::Left, n);
     }
     if (nr > 0) {
         overPeak->LevelStep(TForm2::Right, nr);
-        masterRight = QStringLiteral("vuf%1").arg(std::min(nr, 10));
+        masterMetered[1] = true;
     }
-    // The master strip's pair falls to rest with the sound, as the large
-    // meters do; before its first level it shows its caption.
-    if (n == 0 && !masterLeft.isEmpty())
-        masterLeft = QStringLiteral("vuf0");
-    if (nr == 0 && !masterRight.isEmpty())
-        masterRight = QStringLiteral("vuf0");
+    // Levels above the scale's last mark show it at full scale.
+    needleTarget = {std::min(n, 10), std::min(nr, 10)};
 }
 
 void TForm1::drawMeters()
 {
     meterFrameTimer->stop();
+    needleFallTimer->stop();
     lastMeterFrame = meterClock();
+    // Meters nobody sees come up where the level is, not falling to it.
+    const bool shown = metersShown();
+    bool falling = false;
+    for (std::size_t c = 0; c < 2; ++c) {
+        if (needleTarget[c] >= needle[c] || !shown)
+            needle[c] = needleTarget[c];
+        else
+            needle[c] = std::max(needleTarget[c], needle[c] - needleFall);
+        falling = falling || needle[c] > needleTarget[c];
+    }
     // Only what shows is drawn; a window that comes up draws the latest.
     if (isVisible()) {
         Strip &master = strip(1);
-        if (!masterLeft.isEmpty())
-            master.vul->setPicture(masterLeft);
-        if (!masterRight.isEmpty())
-            master.vur->setPicture(masterRight);
+        if (masterMetered[0])
+            master.vul->setPicture(QStringLiteral("vuf%1").arg(needle[0]));
+        if (masterMetered[1])
+            master.vur->setPicture(QStringLiteral("vuf%1").arg(needle[1]));
     }
     if (overPeak->isVisible())
-        overPeak->showLevels();
+        overPeak->showLevels(needle);
+    if (falling)
+        needleFallTimer->start();
 }
 
 void TForm1::paceMeters()

@@ -250,6 +250,7 @@ int sonvaneMain(int argc, char **argv)
         const QString said = chooseDisplayPlatform();
         if (!said.isEmpty())
             std::fputs(qPrintable(said), stderr);
+        paintOverTheXSocket();
     }
     // The application comes before the driver: the system driver watches its
     // devices in the event loop.

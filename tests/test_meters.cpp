@@ -27,6 +27,9 @@ protected:
         start({readFile("classic-codec.json"), readFile("usb-headset.json")});
         Form1->meterClock = [this] { return now; };
         Form1->meterFrameInterval = 0;
+        // Each level shows at once; the needles' sweep down is a test of
+        // its own.
+        Form1->needleFall = 10;
         master = driver->findControl(0, 0, -1, MIXERCONTROL_CONTROLTYPE_PEAKMETER);
         ASSERT_NE(master, nullptr);
         if (shown)
@@ -253,6 +256,62 @@ TEST_F(Meters, BothPeaksOfAFragmentAreDrawnInTurn)
     Form1->showPeaks({{0, 0}, {18000, 0}});
     EXPECT_FALSE(held->isActive()) << "hidden";
     EXPECT_EQ(session.overPeakCount, 4);
+}
+
+// A needle rises to a level at once; a fall of more than three steps
+// sweeps down a frame at a time, 20 ms apart, so a level that drops and
+// climbs again moves as smoothly down as up.  The LEDs and the number show
+// the level itself.
+TEST_F(Meters, ANeedleRisesAtOnceAndSweepsDown)
+{
+    startClassic();
+    Form1->needleFall = 3;
+    QTimer *fall = Form1->needleFallTimer;
+    const auto needles = [] {
+        return std::vector<QString>{Form1->strip(1).vul->Picture(), Form1->strip(1).vur->Picture(),
+                                    Form2->vul->Picture(), Form2->vur->Picture()};
+    };
+    const auto at = [](int left, int right) {
+        return std::vector<QString>{QStringLiteral("vuf%1").arg(left), QStringLiteral("vuf%1").arg(right),
+                                    QStringLiteral("big/vuf%1").arg(left), QStringLiteral("big/vuf%1").arg(right)};
+    };
+    // The timer's tick, on the test's clock.
+    const auto tick = [&] {
+        ASSERT_TRUE(fall->isActive());
+        EXPECT_EQ(fall->interval(), 20);
+        fall->stop();
+        now += 20;
+        Form1->drawMeters();
+    };
+    level(20000, 8000);
+    EXPECT_EQ(needles(), at(10, 4));
+    EXPECT_FALSE(fall->isActive()) << "a rise jumps";
+    level(2000, 6000);
+    EXPECT_EQ(needles(), at(7, 3)) << "a fall of one step jumps too";
+    EXPECT_EQ(Form2->Label11->text(), "1");
+    EXPECT_EQ(litLeds(Form2->ledLeft), 2) << "the LEDs show the level and the hold";
+    tick();
+    EXPECT_EQ(needles(), at(4, 3));
+    // A level that comes meanwhile is where the sweep ends.
+    level(0, 0);
+    EXPECT_EQ(needles(), at(1, 0));
+    tick();
+    EXPECT_EQ(needles(), at(0, 0));
+    EXPECT_FALSE(fall->isActive()) << "at rest nothing wakes";
+    level(20000, 20000);
+    level(4000, 4000);
+    EXPECT_EQ(needles(), at(7, 7));
+    level(20000, 20000);
+    EXPECT_EQ(needles(), at(10, 10)) << "a rise ends the sweep";
+    EXPECT_FALSE(fall->isActive());
+
+    // Meters nobody sees come up at the level, not falling to it.
+    Form1->hide();
+    Form2->hide();
+    level(0, 0);
+    EXPECT_FALSE(fall->isActive());
+    showWindows(true);
+    EXPECT_EQ(needles(), at(0, 0));
 }
 
 TEST_F(Meters, LedColumnsAndHold)

@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -733,16 +736,41 @@ bool killSourceOutput(uint32_t index)
     return answer.ok;
 }
 
+// Cuts every link that feeds the peak meter's stream on PipeWire, as a
+// server that drops them does: the stream stays ready on the client's
+// side and receives nothing.  The number of links cut.
+int cutPeakStreamLinks()
+{
+    QProcess dump;
+    dump.start(QStringLiteral("pw-dump"), {});
+    if (!dump.waitForFinished(10000))
+        return 0;
+    const QJsonArray objects = QJsonDocument::fromJson(dump.readAllStandardOutput()).array();
+    QList<int> meters;
+    for (const QJsonValue &o : objects) {
+        const QJsonObject object = o.toObject();
+        if (object[QStringLiteral("type")].toString().endsWith(QStringLiteral(":Node"))
+            && object[QStringLiteral("info")][QStringLiteral("props")][QStringLiteral("media.name")].toString() == QStringLiteral("Peak meter"))
+            meters << object[QStringLiteral("id")].toInt();
+    }
+    int cut = 0;
+    for (const QJsonValue &o : objects) {
+        const QJsonObject object = o.toObject();
+        if (object[QStringLiteral("type")].toString().endsWith(QStringLiteral(":Link"))
+            && meters.contains(object[QStringLiteral("info")][QStringLiteral("input-node-id")].toInt())
+            && QProcess::execute(QStringLiteral("pw-cli"), {QStringLiteral("destroy"), QString::number(object[QStringLiteral("id")].toInt())}) == 0)
+            ++cut;
+    }
+    return cut;
+}
+
 // The server may end a peak stream on its own (PipeWire did once, with a
 // tone playing and the over-peak window up): the meter opens a new one
-// rather than stand still until its line is pressed again.
+// rather than stand still until its line is pressed again.  PulseAudio says
+// it ended the stream; PipeWire may not: a stream whose links it dropped
+// stays "ready" on our side while its line plays and it sends nothing.
 TEST_P(SoundServer, APeakStreamTheServerEndsIsOpenedAgain)
 {
-    // PipeWire often ends a killed recording without telling the client at
-    // all: the stream stays "ready" here, so nothing can know to open it
-    // again.  Asked on PulseAudio, which says so every time.
-    if (GetParam() == Server::PipeWire)
-        GTEST_SKIP() << "PipeWire does not always tell a client its recording was killed";
     QProcess *alpha = play("Alpha", true);
     ASSERT_TRUE(waitFor([] { return playing() == 1; }));
     PulseMixerDriver *driver = PulseMixerDriver::connect();
@@ -774,7 +802,10 @@ TEST_P(SoundServer, APeakStreamTheServerEndsIsOpenedAgain)
         SCOPED_TRACE(round);
         const QStringList ended = peakStreams();
         ASSERT_EQ(ended.size(), 1);
-        ASSERT_TRUE(killSourceOutput(ended.front().section('/', 0, 0).toUInt()));
+        if (GetParam() == Server::PipeWire)
+            ASSERT_GT(cutPeakStreamLinks(), 0);
+        else
+            ASSERT_TRUE(killSourceOutput(ended.front().section('/', 0, 0).toUInt()));
         EXPECT_TRUE(waitFor([&] {
             const QStringList now = peakStreams();
             return now.size() == 1 && now.front() != ended.front() && driver->measuring();

@@ -25,6 +25,17 @@ QString chooseDisplayPlatform()
                           "their saved positions, the magnet and dragging them do not work\n");
 }
 
+void paintOverTheXSocket()
+{
+    // The meters repaint a few small rectangles 25 times a second.  Through
+    // X shared memory each repaint waits for the X server to answer before
+    // the next may be drawn (two round trips a window, most of our
+    // wake-ups); a few kilobytes of pixels are cheaper sent over the socket.
+    // A user who set the variable keeps their choice.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 namespace {
 
 struct FreeDeleter

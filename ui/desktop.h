@@ -14,6 +14,9 @@ class QWidget;
 // user chose stays.  Returns what to tell the user, if anything (nothing
 // on sway, which places the windows when asked through its IPC socket).
 QString chooseDisplayPlatform();
+// Before the application: has Qt send the windows' pixels to the X server
+// over its socket rather than through shared memory.
+void paintOverTheXSocket();
 
 // The window manager's name as it gives it to X11 clients (empty without
 // one, or off X11).

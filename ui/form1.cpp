@@ -152,6 +152,12 @@ TForm1::TForm1(Session &session, QWidget *) : TMixerWindow("Form1", session, tru
     meterFrameTimer->setObjectName(QStringLiteral("meterFrameTimer"));
     meterFrameTimer->setSingleShot(true);
     connect(meterFrameTimer, &QTimer::timeout, this, &TForm1::drawMeters);
+    needleFallTimer = new QTimer(this);
+    needleFallTimer->setObjectName(QStringLiteral("needleFallTimer"));
+    needleFallTimer->setSingleShot(true);
+    needleFallTimer->setInterval(NeedleFallMs);
+    needleFallTimer->setTimerType(Qt::PreciseTimer);
+    connect(needleFallTimer, &QTimer::timeout, this, &TForm1::drawMeters);
     queuedPeakTimer = new QTimer(this);
     queuedPeakTimer->setObjectName(QStringLiteral("queuedPeakTimer"));
     queuedPeakTimer->setSingleShot(true);

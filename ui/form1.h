@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -83,7 +84,18 @@ public:
     int meterFrameInterval = 40;
     int64_t lastMeterFrame = 0;
     QTimer *meterFrameTimer = nullptr; // draws a pass that came within a frame
-    QString masterLeft, masterRight; // the master strip's meter pictures to draw
+    // Whether each side of the master strip's pair has had a level: before
+    // its first, it shows its caption.
+    std::array<bool, 2> masterMetered{false, false};
+    // The level each side's meters are to show (the last peak's, up to the
+    // scale's last mark) and the one they show.  They rise at once; a fall
+    // of more than needleFall steps sweeps down a frame at a time,
+    // NeedleFallMs apart, rather than jump, so that a level that drops and
+    // climbs again (most music) moves as smoothly down as up.
+    std::array<int, 2> needleTarget{0, 0}, needle{0, 0};
+    int needleFall = 3;
+    static constexpr int NeedleFallMs = 20;
+    QTimer *needleFallTimer = nullptr;
     // One polling pass: shows the metered line's levels.
     void PollMeters();
     // Peaks the card handed over as they came: each is counted and shown.

@@ -204,7 +204,6 @@ void TForm2::LevelStep(Channel c, int n)
         hold = n;
     }
     shown[c].leds = n;
-    shown[c].meter = n;
     shown[c].number = n;
     const bool entered = n >= 9 && !overRange[c];
     overRange[c] = n >= 9;
@@ -235,7 +234,7 @@ void TForm2::LevelStep(Channel c, int n)
     }
 }
 
-void TForm2::showLevels()
+void TForm2::showLevels(const std::array<int, 2> &needles)
 {
     for (const Channel c : {Left, Right}) {
         const Shown &v = shown[c];
@@ -247,7 +246,7 @@ void TForm2::showLevels()
         for (int k = 1; k <= 10; ++k)
             leds[static_cast<std::size_t>(k - 1)]->setVisible(k <= lit || k == holdLed);
         // Levels above the scale's last mark show it at full scale.
-        (c == Left ? vul : vur)->setPicture(QStringLiteral("big/vuf%1").arg(std::min(v.meter, 10)));
+        (c == Left ? vul : vur)->setPicture(QStringLiteral("big/vuf%1").arg(needles[c]));
         QLabel *number = c == Left ? Label11 : Label15;
         const QString text = QString::number(v.number);
         if (number->text() != text)
@@ -260,19 +259,14 @@ void TForm2::resetMeters(bool left, bool right)
     Label1->hide();
     Label2->hide();
     // A channel without a level has left the over-peak range.
-    if (left) {
-        shown[Left].meter = 0;
+    if (left)
         overRange[Left] = false;
-    }
-    if (right) {
-        shown[Right].meter = 0;
+    if (right)
         overRange[Right] = false;
-    }
 }
 
 void TForm2::meterPressed(bool soloHint)
 {
-    shown[Left].meter = shown[Right].meter = 0;
     vul->setPicture(QStringLiteral("big/vuf0"));
     vur->setPicture(QStringLiteral("big/vuf0"));
     Label1->show();

@@ -72,12 +72,12 @@ public:
     // from below: a loud passage held for seconds is one over-peak, not one
     // for every pass that saw it.
     void LevelStep(Channel c, int n);
-    // Draws the levels of the latest passes: the polling shows them at most
-    // once a frame, so a moving signal does not repaint a hundred times a
-    // second.
-    void showLevels();
-    // Before a level is shown: the messages go, the meters of the channels
-    // without a level drop to 0 (those with one are set by LevelStep).
+    // Draws the levels of the latest passes, the needles at the levels
+    // given (0 to 10): the polling shows them at most once a frame, so a
+    // moving signal does not repaint a hundred times a second.
+    void showLevels(const std::array<int, 2> &needles);
+    // Before a level is shown: the messages go, and the channels without a
+    // level leave the over-peak range (those with one are set by LevelStep).
     void resetMeters(bool left = true, bool right = true);
     // A strip's meter was pressed: the messages come up and the window shows.
     void meterPressed(bool soloHint);
@@ -125,7 +125,6 @@ private:
     struct Shown
     {
         int leds = 0;   // level of the LED column (until the hold expires)
-        int meter = 0;  // level of the needle (0 after a pass without one)
         int number = 0; // level number shown
     };
     Shown shown[2];

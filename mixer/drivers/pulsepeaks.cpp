@@ -14,7 +14,11 @@ int32_t toMeter(float p)
 }
 } // namespace
 
-PulsePeaks::PulsePeaks() = default;
+PulsePeaks::PulsePeaks()
+{
+    silence.setSingleShot(true);
+    QObject::connect(&silence, &QTimer::timeout, &anchor, [this] { endSilentStream(); });
+}
 
 PulsePeaks::~PulsePeaks()
 {
@@ -48,6 +52,7 @@ void PulsePeaks::close()
         }
         stream = nullptr;
     }
+    silence.stop();
     streamKey = 0;
     measured = PulsePeakSource();
     peak = {0, 0};
@@ -107,6 +112,7 @@ void PulsePeaks::setShown(bool now)
         return;
     shown = now;
     applyBufferAttr();
+    watchSilence();
     if (shown && !playing)
         restMeters();
 }
@@ -116,6 +122,11 @@ void PulsePeaks::setPlaying(bool now)
     if (playing == now)
         return;
     playing = now;
+    // A sound that starts anew may have a stream that went quiet looked at
+    // again.
+    if (playing)
+        silentKey = 0;
+    watchSilence();
     if (shown && !playing)
         restMeters();
 }
@@ -132,6 +143,32 @@ void PulsePeaks::restMeters()
         return;
     gathered.push_back({0, 0});
     notifyArrived();
+}
+
+// PipeWire's server may end a recording without telling its client (seen
+// when it is killed): the stream stays ready and the meters stand still
+// while the sound plays.  A stream of a line that plays and has sent
+// nothing for many fragments' time is ended and opened again, the way a
+// stream the server says it ended is.  A new stream that is quiet as well
+// is left alone until its line sends peaks or starts playing again, so a
+// line that plays yet sends nothing costs one new stream, not one every
+// few seconds.
+void PulsePeaks::watchSilence()
+{
+    if (stream && playing && streamKey != silentKey && pa_stream_get_state(stream) == PA_STREAM_READY)
+        silence.start(shown ? 2000 : 5000);
+    else
+        silence.stop();
+}
+
+void PulsePeaks::endSilentStream()
+{
+    if (!stream)
+        return;
+    silentKey = streamKey;
+    close();
+    if (failed)
+        failed();
 }
 
 void PulsePeaks::applyBufferAttr()
@@ -224,10 +261,15 @@ std::array<int32_t, 2> PulsePeaks::take(uint32_t lineKey)
 void PulsePeaks::streamSuspended(pa_stream *s, void *data)
 {
     auto *self = static_cast<PulsePeaks *>(data);
-    if (s == self->stream && pa_stream_is_suspended(s) == 1) {
+    if (s != self->stream)
+        return;
+    if (pa_stream_is_suspended(s) == 1) {
+        self->silence.stop();
         self->framePart = 0;
         self->gathered.push_back({0, 0});
         self->notifyArrived();
+    } else {
+        self->watchSilence();
     }
 }
 
@@ -235,8 +277,11 @@ void PulsePeaks::streamState(pa_stream *s, void *data)
 {
     auto *self = static_cast<PulsePeaks *>(data);
     const pa_stream_state_t st = pa_stream_get_state(s);
-    if (s == self->stream && st == PA_STREAM_READY && self->ready)
-        self->ready();
+    if (s == self->stream && st == PA_STREAM_READY) {
+        self->watchSilence();
+        if (self->ready)
+            self->ready();
+    }
     if (s == self->stream && (st == PA_STREAM_FAILED || st == PA_STREAM_TERMINATED)) {
         // Let go of it outside libpulse's call; the driver opens a new one
         // after a moment.
@@ -301,6 +346,9 @@ void PulsePeaks::peaksRead(pa_stream *s, size_t, void *data)
         }
         pa_stream_drop(s);
     }
-    if (any)
+    if (any) {
+        self->silentKey = 0;
+        self->watchSilence();
         self->notifyArrived();
+    }
 }

@@ -9,6 +9,7 @@
 #include "mixer/drivers/pulsemapping.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -39,7 +40,9 @@ public:
     void setPlaying(bool playing);
     // Where the peaks go as they arrive.
     void setArrived(PeaksArrived arrived) { this->arrived = std::move(arrived); }
-    // Called, outside libpulse's call, when the server ends the stream.
+    // Called, outside libpulse's call, when the server ends the stream, or
+    // when a stream of a line that plays has said nothing for far longer
+    // than a fragment takes.
     void setFailed(std::function<void()> failed) { this->failed = std::move(failed); }
     // Called when a stream the server made starts to deliver.
     void setReady(std::function<void()> ready) { this->ready = std::move(ready); }
@@ -75,6 +78,11 @@ private:
     bool playing = true;
     void applyBufferAttr();
     void restMeters();
+    // Runs while a ready stream's line plays; each fragment starts it anew.
+    QTimer silence;
+    uint32_t silentKey = 0; // a line whose new stream is left to say nothing
+    void watchSilence();
+    void endSilentStream();
     PeaksArrived arrived;
     std::function<void()> failed;
     std::function<void()> ready;
