@@ -223,7 +223,11 @@ void TMixerWindow::meterMouseDown(int number)
     const bool solo = s.solo && s.solo->Color() == clLime;
     session.meterSel = static_cast<int8_t>(number == 1 || solo ? -1 : number - 2);
     session.meterName = s.nameLabel->text();
-    playbackMixer()->watchMeteredLine();
+    // The needles start from rest on the line now metered, as the large
+    // meters' pictures do, rather than sweep down from the last line's level.
+    TForm1 *meters = playbackMixer();
+    meters->needle = meters->needleTarget = {0, 0};
+    meters->watchMeteredLine();
     overPeak->meterPressed(playback);
 }
 

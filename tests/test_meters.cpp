@@ -304,6 +304,12 @@ TEST_F(Meters, ANeedleRisesAtOnceAndSweepsDown)
     level(20000, 20000);
     EXPECT_EQ(needles(), at(10, 10)) << "a rise ends the sweep";
     EXPECT_FALSE(fall->isActive());
+    // A press on a meter starts its needles from rest.
+    UserInput::click(Form1->strip(1).vul);
+    Form1->meterTimer->stop();
+    level(0, 0);
+    EXPECT_EQ(needles(), at(0, 0));
+    EXPECT_FALSE(fall->isActive());
 
     // Meters nobody sees come up at the level, not falling to it.
     Form1->hide();

@@ -145,8 +145,9 @@ void PulsePeaks::restMeters()
     notifyArrived();
 }
 
-// PipeWire's server may end a recording without telling its client (seen
-// when it is killed): the stream stays ready and the meters stand still
+// PipeWire's server may stop feeding a recording without telling its
+// client (seen when the links into it are dropped, and when it is killed):
+// the stream stays ready and the meters stand still
 // while the sound plays.  A stream of a line that plays and has sent
 // nothing for many fragments' time is ended and opened again, the way a
 // stream the server says it ended is.  A new stream that is quiet as well
