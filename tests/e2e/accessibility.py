@@ -19,7 +19,7 @@ import signal
 import subprocess
 import sys
 
-from e2e import Steps, SoundServer, report_when, run, skip_without_server, strip_names, until
+from e2e import Steps, SoundServer, report, report_when, run, skip_without_server, strip_names, until
 
 BIN, WHERE = sys.argv[1], sys.argv[2]
 SERVER = WHERE in ("pulseaudio", "pipewire")
@@ -220,12 +220,19 @@ def read_card(steps, env):
                     and report_when(BIN, lambda r: r["recording"]["strips"][other["strip"] - 1]["card"]["mute"] == 1)
                     is not None and tree_when(RECORDING, lambda nodes: on(node(nodes, picked))) is not None)
 
-    # The over-peak count is a value.
-    nodes = tree_when(OVER_PEAK, lambda nodes: node(nodes, "Over-Peak", "progress bar") is not None)
-    count = node(nodes, "Over-Peak", "progress bar")
-    steps.check("the over-peak count is a read-only value",
-                count is not None and "read only" in count["states"] and value(count) is not None
-                and value(count)[0] == report_when(BIN, lambda r: True)["overPeak"]["count"])
+    # The over-peak count is a value: the tree and the report are read apart,
+    # so they are read again until they agree.
+    def count_agrees(nodes):
+        count = node(nodes, "Over-Peak", "progress bar")
+        now = report(BIN)
+        return (count is not None and "read only" in count["states"] and value(count) is not None
+                and now is not None and value(count)[0] == now["overPeak"]["count"])
+    nodes = tree_when(OVER_PEAK, count_agrees)
+    steps.check("the over-peak count is a read-only value", nodes is not None)
+    if nodes is None:
+        last, now = tree(OVER_PEAK), report(BIN)
+        print("      the count on the bus: %s; in the report: %s"
+              % (last and node(last, "Over-Peak", "progress bar"), now and now["overPeak"]))
 
 
 def mutes_and_volumes():
