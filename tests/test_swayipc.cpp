@@ -44,15 +44,30 @@ public:
     qint64 xid = 0;                  // the window the tree shows
     QRect at{0, 0, 100, 50};
     bool floating = false;
+    QString border = QStringLiteral("none"); // sway's border around the window
+    QLocalSocket *events = nullptr;          // the connection that subscribed
+
+    // Sway floats the window anew and gives it its floating border, a title
+    // bar above the window, and says so.
+    void floatAnewWithTitleBar()
+    {
+        border = QStringLiteral("normal");
+        tellWindowChanged();
+    }
+    void tellWindowChanged()
+    {
+        answer(events, SwayIpc::WindowEvent, R"({"change": "floating", "container": {"id": 42}})");
+    }
 
     QByteArray tree() const
     {
-        QJsonObject rect{{"x", at.x()}, {"y", at.y()}, {"width", at.width()}, {"height", at.height()}};
-        QJsonObject inner{{"x", 0}, {"y", 0}, {"width", at.width()}, {"height", at.height()}};
+        const int title = border == QLatin1String("normal") ? 25 : 0;
+        QJsonObject rect{{"x", at.x()}, {"y", at.y()}, {"width", at.width()}, {"height", at.height() + title}};
+        QJsonObject inner{{"x", 0}, {"y", title}, {"width", at.width()}, {"height", at.height()}};
         QJsonObject view{{"id", 42},          {"type", floating ? "floating_con" : "con"},
                          {"pid", 1},          {"window", xid},
                          {"name", "mixer"},   {"rect", rect},
-                         {"window_rect", inner}};
+                         {"window_rect", inner}, {"border", border}};
         QJsonObject workspace{{"id", 2}, {"type", "workspace"},
                               {floating ? "floating_nodes" : "nodes", QJsonArray{view}}};
         return QJsonDocument(QJsonObject{{"id", 1}, {"type", "root"}, {"nodes", QJsonArray{workspace}}}).toJson();
@@ -80,6 +95,7 @@ private:
             const QByteArray payload = b.mid(14, words[0]);
             b.remove(0, 14 + words[0]);
             if (words[1] == SwayIpc::Subscribe) {
+                events = s;
                 answer(s, SwayIpc::Subscribe, "{\"success\": true}");
             } else if (words[1] == SwayIpc::GetTree) {
                 answer(s, SwayIpc::GetTree, tree());
@@ -89,6 +105,8 @@ private:
                 // What sway does with the two commands Sonvane sends.
                 if (text.contains(QLatin1String("floating enable")))
                     floating = true;
+                if (text.contains(QLatin1String("border none")))
+                    border = QStringLiteral("none");
                 const QStringList words = text.section(QLatin1String("position "), 1).split(QLatin1Char(' '));
                 if (words.size() >= 3)
                     at.moveTo(words[0].toInt(), words[2].toInt());
@@ -135,6 +153,23 @@ TEST(SwayIpc, FloatsAShownWindowWherePlacedAndSendsOnlyTheLastOfTheMovesAskedMea
     ASSERT_TRUE(QTest::qWaitFor([&] { return ipc.shownRect(&window) == QRect(70, 80, 100, 50); }, 10000));
     EXPECT_EQ(sway.commands, (QStringList{"[con_id=42] border none, move absolute position 30 px 40 px",
                                           "[con_id=42] border none, move absolute position 70 px 80 px"}));
+
+    // Sway floats the window anew with its title bar (a native window that
+    // answers its placing late): the window is put back, without the bar.
+    sway.holdCommands = false;
+    sway.commands.clear();
+    sway.floatAnewWithTitleBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sway.commands.isEmpty(); }, 10000))
+        << "shown at " << ipc.shownRect(&window)->y() << " under a title bar";
+    EXPECT_EQ(sway.commands, QStringList{"[con_id=42] border none, move absolute position 70 px 80 px"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ipc.shownRect(&window) == QRect(70, 80, 100, 50); }, 10000));
+
+    // A window the user moved with sway's own drag stays where they put it.
+    sway.commands.clear();
+    sway.at.moveTo(200, 150);
+    sway.tellWindowChanged();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ipc.shownRect(&window) == QRect(200, 150, 100, 50); }, 10000));
+    EXPECT_TRUE(sway.commands.isEmpty()) << sway.commands.join(QLatin1Char('\n')).toStdString();
 
     // A window that hides is forgotten, and found anew as it shows.
     ipc.forget(&window);

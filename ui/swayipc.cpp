@@ -177,6 +177,7 @@ void SwayIpc::place(QWidget *window, QPoint at, QSize size)
     t->size = size;
     t->placed = false;
     t->resizes = 0;
+    t->reborders = 0;
     t->rect.reset();
     // Already in the tree (shown before the connection was made), or told
     // as it maps.
@@ -432,6 +433,20 @@ void SwayIpc::takeTree(const QJsonObject &tree)
                         .arg(t.size.height())
                         .arg(t.wanted.x())
                         .arg(t.wanted.y()),
+                    Asked::Placing, t.wanted);
+            continue;
+        }
+        // Sway gives a window it floats anew (a native one answering its
+        // placing late) its floating border back, and the skin shows a title
+        // bar's height lower than it was put: the place without a border is
+        // asked for again, a few times at most.  A window the user moved
+        // with sway's own drag keeps no border, and stays where they put it.
+        const QString border = c.value(QLatin1String("border")).toString();
+        if ((border == QLatin1String("normal") || border == QLatin1String("pixel")) && t.reborders < 3) {
+            ++t.reborders;
+            t.moving = true;
+            command(t,
+                    QStringLiteral("border none, move absolute position %1 px %2 px").arg(t.wanted.x()).arg(t.wanted.y()),
                     Asked::Placing, t.wanted);
             continue;
         }

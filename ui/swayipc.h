@@ -88,6 +88,7 @@ private:
         QSize size;             // its own size, floated
         bool placed = false;    // the placing command went out
         int resizes = 0;        // times its size was asked for again
+        int reborders = 0;      // times its border was taken off again
         bool moving = false;    // a move is on its way
         std::optional<QPoint> next; // the move to send once it is answered
         std::optional<QRect> rect;

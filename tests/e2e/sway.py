@@ -144,12 +144,15 @@ for platform in ("", "wayland"):
             pointer.drag(w[0] + 40, w[1] + 6, dx, dy)
             moved = agreed(proc, lambda s: s[window][:2] == (w[0] + dx, w[1] + dy)
                            and docked(s["playback"], s["recording"]), timeout=10)
-            if not moved and not platform and agreed(proc, lambda s: s[window] == w, timeout=1):
-                # Nothing moved: Xwayland lost the press (see above); once more.
+            for _ in range(3):
+                if moved or platform or not agreed(proc, lambda s: s[window] == w, timeout=1):
+                    break
+                # Nothing moved: Xwayland lost the press (see above), which a
+                # loaded machine makes more likely; again, a few times.
                 print("      nothing moved: the press again", flush=True)
                 pointer.drag(w[0] + 40, w[1] + 6, dx, dy)
                 moved = agreed(proc, lambda s: s[window][:2] == (w[0] + dx, w[1] + dy)
-                               and docked(s["playback"], s["recording"]))
+                               and docked(s["playback"], s["recording"]), timeout=10)
             shot("sway-%s-dragged-%s" % (platform or "xwayland", window))
             steps.check(how + ": a drag moves the %s mixer as far as the pointer went, the report agrees with sway, "
                         "and the other mixer follows" % window, moved is not None)
