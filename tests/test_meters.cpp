@@ -70,14 +70,14 @@ protected:
     {
         int lit = 0;
         for (TImage *led : leds)
-            lit += led->isVisibleTo(Form2) ? 1 : 0;
+            lit += led->Picture().isEmpty() ? 0 : 1;
         return lit;
     }
     std::vector<int> litList(const std::array<TImage *, 10> &leds)
     {
         std::vector<int> lit;
         for (int k = 1; k <= 10; ++k)
-            if (leds[static_cast<std::size_t>(k - 1)]->isVisibleTo(Form2))
+            if (!leds[static_cast<std::size_t>(k - 1)]->Picture().isEmpty())
                 lit.push_back(k);
         return lit;
     }
@@ -120,13 +120,13 @@ TEST_F(Meters, APassReadsThePeakAloneAndHiddenMetersAreNotDrawn)
     EXPECT_EQ(session.overPeakCount, 2) << "counted while hidden";
     EXPECT_EQ(Form1->strip(1).vul->Picture(), "") << "but not drawn";
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf0");
-    EXPECT_FALSE(Form2->ledLeft[0]->isVisibleTo(Form2));
+    EXPECT_EQ(Form2->ledLeft[0]->Picture(), "") << "the LEDs dark";
 
     // A window that comes up shows the latest levels at once.
     showWindows(true);
     EXPECT_EQ(Form1->strip(1).vul->Picture(), "vuf10");
     EXPECT_EQ(Form2->vul->Picture(), "big/vuf10");
-    EXPECT_TRUE(Form2->ledLeft[9]->isVisibleTo(Form2));
+    EXPECT_EQ(Form2->ledLeft[9]->Picture(), "ledr");
 }
 
 TEST_F(Meters, LevelScale)

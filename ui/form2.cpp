@@ -55,9 +55,10 @@ TForm2::TForm2(Session &session, QWidget *parent) : TSkinWindow("Form2", session
         column->setPicture(QStringLiteral("ledbg"));
         for (int k = 1; k <= 10; ++k) {
             const QString name = right ? QStringLiteral("led%11").arg(k) : QStringLiteral("led%1").arg(k);
+            // A dark LED is no picture over the column: lit and dark, it
+            // changes its picture, not whether it shows, which would cost
+            // the window's layout and accessibility a pass at every level.
             auto *led = new TImage(column, qPrintable(name), QRect(0, 90 - 9 * k + 2, 18, 6));
-            led->setPicture(QLatin1String(ledPicture(k)));
-            led->hide();
             (right ? ledRight : ledLeft)[static_cast<std::size_t>(k - 1)] = led;
         }
     }
@@ -244,7 +245,8 @@ void TForm2::showLevels(const std::array<int, 2> &needles)
         const int lit = std::min(v.leds, 10);
         const int holdLed = std::min(hold, 10);
         for (int k = 1; k <= 10; ++k)
-            leds[static_cast<std::size_t>(k - 1)]->setVisible(k <= lit || k == holdLed);
+            leds[static_cast<std::size_t>(k - 1)]->setPicture(
+                k <= lit || k == holdLed ? QLatin1String(ledPicture(k)) : QLatin1String());
         // Levels above the scale's last mark show it at full scale.
         (c == Left ? vul : vur)->setPicture(QStringLiteral("big/vuf%1").arg(needles[c]));
         QLabel *number = c == Left ? Label11 : Label15;
@@ -355,7 +357,7 @@ void TForm2::holdExpired(Channel c)
     (c == Left ? session.holdLeft : session.holdRight) = 0;
     shown[c].leds = 0;
     for (TImage *led : c == Left ? ledLeft : ledRight)
-        led->hide();
+        led->setPicture({});
 }
 
 void TForm2::Timer6Timer()

@@ -1,11 +1,13 @@
 #include "ui/pictures.h"
 
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
@@ -394,6 +396,28 @@ const QHash<QString, Entry> &table()
 
 namespace Pictures {
 
+namespace {
+
+// A picture as drawn: its name, device pixel ratio (in hundredths) and
+// size.  Painting asks for pictures all the time: the key is cheap to make.
+struct Key
+{
+    QString name;
+    int dpr;
+    QSize size;
+    bool operator==(const Key &) const = default;
+};
+struct KeyHash
+{
+    std::size_t operator()(const Key &k) const
+    {
+        return qHash(k.name) ^ (std::size_t(k.dpr) << 1) ^ (std::size_t(k.size.width()) << 12)
+            ^ (std::size_t(k.size.height()) << 24);
+    }
+};
+
+} // namespace
+
 QPixmap get(const QString &name, qreal dpr)
 {
     return get(name, dpr, QSize());
@@ -407,21 +431,6 @@ QPixmap get(const QString &name, qreal dpr, QSize size)
     if (size.isEmpty())
         size = it->size;
     // Painting asks for a picture every time: keep the key cheap to make.
-    struct Key
-    {
-        QString name;
-        int dpr;
-        QSize size;
-        bool operator==(const Key &) const = default;
-    };
-    struct KeyHash
-    {
-        std::size_t operator()(const Key &k) const
-        {
-            return qHash(k.name) ^ (std::size_t(k.dpr) << 1) ^ (std::size_t(k.size.width()) << 12)
-                ^ (std::size_t(k.size.height()) << 24);
-        }
-    };
     static std::unordered_map<Key, QPixmap, KeyHash> cache;
     const Key key{name, qRound(dpr * 100), size};
     if (auto cached = cache.find(key); cached != cache.end())
@@ -437,6 +446,71 @@ QPixmap get(const QString &name, qreal dpr, QSize size)
     }
     cache.emplace(key, pix);
     return pix;
+}
+
+QRect changed(const QString &from, const QString &to, qreal dpr, QSize size)
+{
+    const QPixmap a = get(from, dpr, size);
+    const QPixmap b = get(to, dpr, size);
+    const QRect whole(QPoint(0, 0), (b.isNull() ? a : b).deviceIndependentSize().toSize());
+    if (a.isNull() || b.isNull() || a.size() != b.size())
+        return whole;
+    struct Change
+    {
+        Key from;
+        QString to;
+        bool operator==(const Change &) const = default;
+    };
+    struct ChangeHash
+    {
+        std::size_t operator()(const Change &c) const { return KeyHash()(c.from) ^ (qHash(c.to) << 5); }
+    };
+    static std::unordered_map<Change, QRect, ChangeHash> cache;
+    const Change key{{from, qRound(dpr * 100), size}, to};
+    if (auto cached = cache.find(key); cached != cache.end())
+        return cached->second;
+    const QImage ia = a.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage ib = b.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int left = ia.width(), right = -1, top = ia.height(), bottom = -1;
+    for (int y = 0; y < ia.height(); ++y) {
+        const auto *ra = reinterpret_cast<const QRgb *>(ia.constScanLine(y));
+        const auto *rb = reinterpret_cast<const QRgb *>(ib.constScanLine(y));
+        for (int x = 0; x < ia.width(); ++x) {
+            if (ra[x] != rb[x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    QRect r;
+    if (right >= 0) {
+        // Device pixels to logical ones, outward.
+        const qreal d = a.devicePixelRatio();
+        r = QRect(QPoint(int(std::floor(left / d)), int(std::floor(top / d))),
+                  QPoint(int(std::ceil((right + 1) / d)) - 1, int(std::ceil((bottom + 1) / d)) - 1))
+                .intersected(whole);
+    }
+    cache.emplace(key, r);
+    return r;
+}
+
+bool opaque(const QString &name, qreal dpr, QSize size)
+{
+    static std::unordered_map<Key, bool, KeyHash> cache;
+    const Key key{name, qRound(dpr * 100), size};
+    if (auto cached = cache.find(key); cached != cache.end())
+        return cached->second;
+    const QImage image = get(name, dpr, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    bool covers = !image.isNull();
+    for (int y = 0; covers && y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; covers && x < image.width(); ++x)
+            covers = qAlpha(row[x]) == 255;
+    }
+    cache.emplace(key, covers);
+    return covers;
 }
 
 QSize size(const QString &name)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,14 @@ QPixmap get(const QString &name, qreal dpr = 1.0);
 // The same drawn to fill `size` logical pixels: a picture stretched over a
 // widget is drawn at the widget's size once, not scaled at every paint.
 QPixmap get(const QString &name, qreal dpr, QSize size);
+// Where the picture `to` differs from `from`, both at `dpr` and `size` (as
+// get() takes them), in logical pixels rounded outward (cached): a picture
+// that changes repaints, and sends to the screen, only what moved.  The
+// whole picture where either is unknown; empty where they are alike.
+QRect changed(const QString &from, const QString &to, qreal dpr, QSize size = {});
+// Whether the picture at `dpr` and `size` covers all its pixels (cached):
+// what lies under it need not be painted.
+bool opaque(const QString &name, qreal dpr, QSize size = {});
 // The picture's size in logical pixels; empty for an unknown name.
 QSize size(const QString &name);
 QStringList names();

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QStyleOption>
 #include <QTimer>
@@ -33,8 +34,30 @@ void TImage::setPicture(const QString &name)
 {
     if (name == FPicture)
         return;
+    const QString before = FPicture;
     FPicture = name;
-    update();
+    coverWhenOpaque();
+    // A meter's needle moves over a small part of its face: only that part
+    // is painted again and sent to the screen.
+    if (before.isEmpty() || name.isEmpty() || !isVisible())
+        update();
+    else
+        update(Pictures::changed(before, name, devicePixelRatioF(), Stretch ? size() : QSize()));
+}
+
+void TImage::coverWhenOpaque()
+{
+    // What a picture covers whole is not painted under it first.
+    const QSize drawn = Stretch ? size() : Pictures::size(FPicture);
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 !FPicture.isEmpty() && drawn.width() >= width() && drawn.height() >= height()
+                     && Pictures::opaque(FPicture, devicePixelRatioF(), Stretch ? size() : QSize()));
+}
+
+void TImage::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    coverWhenOpaque();
 }
 
 void TImage::paintEvent(QPaintEvent *)
@@ -258,13 +281,54 @@ void TSpeedButton::changeEvent(QEvent *e)
 
 void TLabel::paintEvent(QPaintEvent *e)
 {
+    const bool selectable =
+        textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable);
+    if (selectable || text().isEmpty() || !pixmap().isNull() || movie() || textFormat() != Qt::PlainText
+        || wordWrap() || indent() > 0 || frameShape() != QFrame::NoFrame) {
+        const QRect area = contentsRect();
+        const QString whole = text().trimmed();
+        if (!ElideRight || fontMetrics().horizontalAdvance(whole) <= area.width()) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        drawText(p);
+        return;
+    }
+    const Look look{size(), devicePixelRatioF(), font(), palette().color(foregroundRole()), isEnabled(), ElideRight,
+                    alignment(), contentsMargins() + QMargins(margin(), margin(), margin(), margin())};
+    if (!(look == cachedLook)) {
+        cachedTexts.clear();
+        cachedLook = look;
+    }
+    auto it = cachedTexts.constFind(text());
+    if (it == cachedTexts.constEnd()) {
+        if (cachedTexts.size() >= 64)
+            cachedTexts.clear();
+        QPixmap drawn(size() * look.dpr);
+        drawn.setDevicePixelRatio(look.dpr);
+        drawn.fill(Qt::transparent);
+        QPainter p(&drawn);
+        p.setFont(font());
+        drawText(p);
+        p.end();
+        it = cachedTexts.insert(text(), drawn);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, *it);
+}
+
+void TLabel::drawText(QPainter &p)
+{
     const QRect area = contentsRect();
     const QString whole = text().trimmed();
     if (!ElideRight || fontMetrics().horizontalAdvance(whole) <= area.width()) {
-        QLabel::paintEvent(e);
+        // As a plain text label draws it.
+        style()->drawItemText(&p, area.adjusted(margin(), margin(), -margin(), -margin()),
+                              int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(),
+                              text(), foregroundRole());
         return;
     }
-    QPainter p(this);
     p.setPen(palette().color(foregroundRole()));
     p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(whole, Qt::ElideRight, area.width()));
 }

@@ -6,6 +6,8 @@
 #include "ui/panel.h"
 
 #include <QCheckBox>
+#include <QHash>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,9 +38,11 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     QString FPicture;
+    void coverWhenOpaque();
 };
 
 // A two-digit value edit: at most two digits, nothing else accepted.
@@ -128,6 +132,25 @@ protected:
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    void drawText(QPainter &p);
+    // Each text it showed, as drawn, while nothing else of its look
+    // changed: a number that follows the level is shaped once per value,
+    // not at every change.
+    struct Look
+    {
+        QSize size;
+        qreal dpr = 0;
+        QFont font;
+        QColor color;
+        bool enabled = true, elide = false;
+        Qt::Alignment alignment;
+        QMargins margins;
+        bool operator==(const Look &) const = default;
+    };
+    Look cachedLook;
+    QHash<QString, QPixmap> cachedTexts;
 };
 
 // Buttons, check boxes and menu items read "&" as a shortcut marker; card
