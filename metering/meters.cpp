@@ -111,9 +111,18 @@ void TForm1::PollMeters()
         meterFrameTimer->start(static_cast<int>(wait));
 }
 
+namespace {
+
+bool sameLevels(const PeakPair &a, const PeakPair &b)
+{
+    return levelOf(a.left) == levelOf(b.left) && levelOf(a.right) == levelOf(b.right);
+}
+
+} // namespace
+
 void TForm1::showPeaks(const std::vector<PeakPair> &peaks)
 {
-    // The peak held back from the fragment before comes first.
+    // The peaks held back from the fragment before come first.
     showQueuedPeak(false);
     if (peaks.empty())
         return;
@@ -121,38 +130,48 @@ void TForm1::showPeaks(const std::vector<PeakPair> &peaks)
     const int64_t sinceLastFragment = now - lastPeaksArrived;
     lastPeaksArrived = now;
     // Each peak is its own stretch of sound: every one is counted.  Shown,
-    // a fragment's last peak waits for the middle of the time to the next
-    // fragment (40 ms of the 80 on PulseAudio, about 21 of 43 on PipeWire)
-    // when it shows a different level: drawn together, the earlier peak
-    // would never show.  A level that does not move (silence, a steady
-    // tone) is drawn at once, so that it wakes nothing more.  Hidden, or in
-    // a batch that came while nobody looked, they are counted at once.
+    // a fragment's peaks are drawn in turn over the time to the next
+    // fragment: of two peaks in 80 ms on PulseAudio (three when the server
+    // is late), the second 40 ms after the first; on PipeWire, about 21 ms
+    // of 43.  Drawn together, the earlier peaks would never show.  Peaks at
+    // the level of the one before go with it, so a level that does not move
+    // (silence, a steady tone) is drawn at once and wakes nothing more.
+    // Hidden, or in a batch that came while nobody looked, they are counted
+    // at once.
     std::size_t shownNow = peaks.size();
-    if (metersShown() && peaks.size() >= 2) {
-        const PeakPair &last = peaks.back();
-        const PeakPair &before = peaks[peaks.size() - 2];
-        if (levelOf(last.left) != levelOf(before.left) || levelOf(last.right) != levelOf(before.right))
-            shownNow = peaks.size() - 1;
+    if (metersShown()) {
+        shownNow = 1;
+        while (shownNow < peaks.size() && sameLevels(peaks[shownNow], peaks[shownNow - 1]))
+            ++shownNow;
     }
     for (std::size_t i = 0; i < shownNow; ++i)
         meterLevels(peaks[i].left, peaks[i].right);
     drawMeters();
     if (shownNow < peaks.size()) {
-        queuedPeak = peaks.back();
-        peakQueued = true;
-        queuedPeakTimer->start(static_cast<int>(std::clamp<int64_t>(sinceLastFragment / 2, 10, 40)));
+        queuedPeaks.assign(peaks.begin() + static_cast<std::ptrdiff_t>(shownNow), peaks.end());
+        queuedPeakStep = static_cast<int>(
+            std::clamp<int64_t>(sinceLastFragment / static_cast<int64_t>(peaks.size()), 10, 40));
+        queuedPeakTimer->start(queuedPeakStep * static_cast<int>(shownNow));
     }
 }
 
 void TForm1::showQueuedPeak(bool draw)
 {
     queuedPeakTimer->stop();
-    if (!peakQueued)
+    if (queuedPeaks.empty())
         return;
-    peakQueued = false;
-    meterLevels(queuedPeak.left, queuedPeak.right);
-    if (draw)
-        drawMeters();
+    // The next peak, with those after it at its level; undrawn, all of them.
+    std::size_t taken = 1;
+    while (taken < queuedPeaks.size() && (!draw || sameLevels(queuedPeaks[taken], queuedPeaks[taken - 1])))
+        ++taken;
+    for (std::size_t i = 0; i < taken; ++i)
+        meterLevels(queuedPeaks[i].left, queuedPeaks[i].right);
+    queuedPeaks.erase(queuedPeaks.begin(), queuedPeaks.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (!draw)
+        return;
+    drawMeters();
+    if (!queuedPeaks.empty())
+        queuedPeakTimer->start(queuedPeakStep * static_cast<int>(taken));
 }
 
 void TForm1::meterLevels(int32_t left, int32_t right)

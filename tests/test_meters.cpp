@@ -201,9 +201,9 @@ TEST_F(Meters, TheMetersAreDrawnAtMostOnceAFrame)
 }
 
 // A sound server hands the peaks over a fragment at a time, two 40 ms
-// peaks in each 80 ms fragment: both show, in order, the second half a
-// fragment after the first, so that a moving level moves every 40 ms.
-TEST_F(Meters, BothPeaksOfAFragmentAreDrawnInTurn)
+// peaks in each 80 ms fragment (three when it runs late): all show, in
+// order, spread over the fragment, so that a moving level moves every 40 ms.
+TEST_F(Meters, EveryPeakOfAFragmentIsDrawnInTurn)
 {
     startClassic();
     Form1->showPeaks({{8000, 8000}, {18000, 20000}});
@@ -233,6 +233,16 @@ TEST_F(Meters, BothPeaksOfAFragmentAreDrawnInTurn)
         EXPECT_EQ(held->interval(), g.held);
         EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf6"; }, 30000));
     }
+    // A server running late hands over three peaks in 120 ms: each in turn,
+    // 40 ms apart.
+    now += 120;
+    Form1->showPeaks({{4000, 4000}, {12000, 12000}, {16000, 16000}});
+    EXPECT_EQ(Form2->vul->Picture(), "big/vuf2") << "the earliest first";
+    EXPECT_EQ(held->interval(), 40);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf6"; }, 30000));
+    EXPECT_TRUE(held->isActive()) << "the third is still to come";
+    EXPECT_EQ(held->interval(), 40);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form2->vul->Picture() == "big/vuf8"; }, 30000));
     // A fragment that comes before the held peak is due counts that peak
     // first, and shows its own first peak at once.
     now += 80;

@@ -99,17 +99,20 @@ public:
     // One polling pass: shows the metered line's levels.
     void PollMeters();
     // Peaks the card handed over as they came: each is counted and shown.
-    // A fragment of two peaks shows its first at once and its second half
-    // a fragment later, so that a moving level moves as often as the peaks
-    // come rather than as often as the fragments do.
+    // A fragment of several peaks shows its first at once and the others
+    // in turn, spread over the time to the next fragment, so that a moving
+    // level moves as often as the peaks come rather than as often as the
+    // fragments do.
     void showPeaks(const std::vector<PeakPair> &peaks);
-    // The peak held back from the last fragment, due on queuedPeakTimer.
-    PeakPair queuedPeak;
-    bool peakQueued = false;
+    // The peaks held back from the last fragment, the next due on
+    // queuedPeakTimer, each queuedPeakStep ms after the one before.
+    std::vector<PeakPair> queuedPeaks;
+    int queuedPeakStep = 40;
     QTimer *queuedPeakTimer = nullptr;
     int64_t lastPeaksArrived = 0;
-    // Counts the held-back peak, and draws it unless `draw` is false (the
-    // next fragment's first peak is drawn over it at once).
+    // Counts the next held-back peak (and those after it at its level) and
+    // draws it; with `draw` false, counts them all undrawn (the next
+    // fragment's first peak is drawn over them at once).
     void showQueuedPeak(bool draw = true);
     // The levels of one peak: the over-peak window's level steps and the
     // master strip's pictures, drawn by drawMeters().
