@@ -81,8 +81,9 @@ TEST(Pictures, APictureThatChangesRepaintsAllItChangedAndLittleMore)
     EXPECT_EQ(Pictures::changed("ledg", "rien", 1.0), QRect(0, 0, 18, 6)) << "to no picture: the whole place";
 }
 
-// A label draws each text it showed from a picture kept while its look
-// stays: whatever changes, it shows what a plain label shows.
+// A label whose text keeps changing draws each text it showed from a
+// picture kept while its look stays: whatever changes, it shows what a
+// plain label shows.
 TEST(Widgets, ALabelDrawnFromPicturesShowsWhatAPlainLabelShows)
 {
     QWidget window;

@@ -281,9 +281,16 @@ void TSpeedButton::changeEvent(QEvent *e)
 
 void TLabel::paintEvent(QPaintEvent *e)
 {
+    // Only a label whose text keeps changing (a level's number, a count) is
+    // drawn from pictures: a picture's text is smoothed in grey, where a
+    // desktop may smooth the others' for its screen's subpixels.
+    if (text() != lastPaintedText) {
+        lastPaintedText = text();
+        textChanges = std::min(textChanges + 1, 3);
+    }
     const bool selectable =
         textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable);
-    if (selectable || text().isEmpty() || !pixmap().isNull() || movie() || textFormat() != Qt::PlainText
+    if (textChanges < 3 || selectable || text().isEmpty() || !pixmap().isNull() || movie() || textFormat() != Qt::PlainText
         || wordWrap() || indent() > 0 || frameShape() != QFrame::NoFrame) {
         const QRect area = contentsRect();
         const QString whole = text().trimmed();

@@ -137,7 +137,7 @@ private:
     void drawText(QPainter &p);
     // Each text it showed, as drawn, while nothing else of its look
     // changed: a number that follows the level is shaped once per value,
-    // not at every change.
+    // not at every change.  Kept from its third text on.
     struct Look
     {
         QSize size;
@@ -151,6 +151,8 @@ private:
     };
     Look cachedLook;
     QHash<QString, QPixmap> cachedTexts;
+    QString lastPaintedText;
+    int textChanges = 0; // texts painted, up to 3
 };
 
 // Buttons, check boxes and menu items read "&" as a shortcut marker; card
