@@ -131,9 +131,9 @@ void TForm1::showPeaks(const std::vector<PeakPair> &peaks)
     lastPeaksArrived = now;
     // Each peak is its own stretch of sound: every one is counted.  Shown,
     // a fragment's peaks are drawn in turn over the time to the next
-    // fragment: of two peaks in 80 ms on PulseAudio (three when the server
-    // is late), the second 40 ms after the first; on PipeWire, about 21 ms
-    // of 43.  Drawn together, the earlier peaks would never show.  Peaks at
+    // fragment: of two peaks in 80 ms on PulseAudio (or more, when the
+    // server hands over more at once), the second 40 ms after the first; on
+    // PipeWire, about 21 ms of 43.  Drawn together, the earlier peaks would never show.  Peaks at
     // the level of the one before go with it, so a level that does not move
     // (silence, a steady tone) is drawn at once and wakes nothing more.
     // Hidden, or in a batch that came while nobody looked, they are counted
